@@ -1,0 +1,55 @@
+// Engine log: three levels, one line per message. The default sink writes "[info] text",
+// "[warning] text" or "[error] text" to stderr; tests push a capture sink to check exact texts.
+// Logging is safe from any thread (scenario events may be raised off the main thread).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+namespace Log {
+void Info(std::string_view text);
+void Warning(std::string_view text);
+void Error(std::string_view text);
+void Write(LogLevel level, std::string_view text);
+}  // namespace Log
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+    bool operator==(const LogLine&) const = default;
+};
+
+// Captures every line written while it lives (the innermost capture wins); optionally still
+// forwards lines to stderr so a failing test shows them.
+class LogCapture {
+public:
+    explicit LogCapture(bool forwardToStderr = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts(LogLevel level) const;
+    bool Contains(LogLevel level, std::string_view text) const;
+    bool ContainsSubstring(std::string_view part) const;
+    int Count(LogLevel level, std::string_view text) const;
+    void Clear();
+
+private:
+    friend void Log::Write(LogLevel, std::string_view);
+    void Push(LogLevel level, std::string_view text);
+
+    bool forward_;
+    LogCapture* previous_;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace Engine
