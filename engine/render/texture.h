@@ -1,0 +1,79 @@
+// Pictures in memory. A Texture holds RGBA8 pixels (row 0 is the top row, as files store them)
+// with wrap and filter modes; LoadImage decodes PNG or JPEG bytes and the texture takes the
+// picture's real size. A front end uploads a texture once per pixel version and releases the
+// upload when the texture dies (see TextureObserver).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace Engine {
+
+enum class TextureWrapMode { Clamp, Repeat };
+enum class FilterMode { Point, Bilinear };
+
+class Texture {
+public:
+    Texture(int width, int height);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::uint64_t Id() const { return id_; }
+    // Bumped by every pixel change so that an uploaded copy knows it is stale.
+    std::uint64_t Version() const { return version_; }
+
+    std::string name;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    // Decodes PNG or JPEG; on success the texture takes the picture's size. On failure the
+    // texture is left unchanged, the reason is kept in LastError() and false is returned.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
+    const std::string& LastError() const { return lastError_; }
+    std::vector<std::uint8_t> EncodeToPNG() const;
+
+    std::span<const std::uint8_t> Pixels() const { return pixels_; }
+    std::span<std::uint8_t> MutablePixels();  // marks the texture changed
+    void Resize(int width, int height);       // contents are cleared to transparent
+    Color GetPixel(int x, int y) const;       // x from the left, y from the bottom
+    void SetPixel(int x, int y, Color c);
+    void Fill(Color c);
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t id_;
+    std::uint64_t version_ = 1;
+    std::string lastError_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Front ends register to drop their uploaded copy when a texture is destroyed.
+class TextureObserver {
+public:
+    virtual ~TextureObserver() = default;
+    virtual void OnTextureDestroyed(std::uint64_t textureId) = 0;
+    static void Register(TextureObserver* observer);
+    static void Unregister(TextureObserver* observer);
+};
+
+// A decoded picture file, or the decoder's error.
+struct DecodedImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> EncodePNG(int width, int height, std::span<const std::uint8_t> rgba);
+
+}  // namespace Engine
