@@ -40,10 +40,7 @@ bool MapContext::WrongType(std::string_view expected, simdjson::dom::element fou
 }
 
 bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::optional<std::string>& out) {
-    if (e.is_null()) {
-        out.reset();
-        return true;
-    }
+    if (e.is_null()) return true;  // like a missing member: the default stays
     std::string_view text;
     if (e.get_string().get(text) != simdjson::SUCCESS) return ctx.WrongType("a string", e);
     out.emplace(text);

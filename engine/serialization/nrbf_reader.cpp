@@ -32,6 +32,7 @@ public:
         recordOffset_ = 0;
         recordKind_ = 0;
         uint8_t first = U8("record type");
+        recordKind_ = first;
         if (first != 0) Fail(fmt::format("the stream must start with a SerializedStreamHeader, found {}", RecordTypeName(first)));
         int32_t rootId = I32("root id");
         I32("header id");
@@ -64,7 +65,9 @@ public:
     }
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw ParseError{fmt::format("offset {} ({}): {}", recordOffset_, RecordTypeName(recordKind_), what)};
+        std::string kind(RecordTypeName(recordKind_));
+        if (kind == "unknown") kind = fmt::format("record type {}", recordKind_);
+        throw ParseError{fmt::format("offset {} ({}): {}", recordOffset_, kind, what)};
     }
 
 private:
