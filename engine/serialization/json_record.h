@@ -99,7 +99,10 @@ bool ReadValue(MapContext& ctx, simdjson::dom::element e, T& out) {
         if (e.is_null()) return true;
         simdjson::dom::object object;
         if (e.get_object().get(object) != simdjson::SUCCESS) return ctx.WrongType("an object", e);
-        for (auto [key, value] : object) {
+        for (simdjson::dom::key_value_pair member : object) {
+            // Plain locals: lambdas may not capture structured bindings before clang 16.
+            std::string_view key = member.key;
+            simdjson::dom::element value = member.value;
             bool ok = true;
             std::apply([&](const auto&... field) {
                 (void)((key == field.name && (ok = ReadField(ctx, field, value, out), true)) || ...);

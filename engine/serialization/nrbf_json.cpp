@@ -27,11 +27,18 @@ void AppendEscaped(std::string& out, std::string_view text) {
             out += static_cast<char>(c);
             ++i;
         } else {
-            // Copy a well-formed UTF-8 sequence; anything else becomes U+FFFD.
+            // Copy a well-formed UTF-8 sequence (shortest form, no surrogates, at most U+10FFFF);
+            // anything else becomes U+FFFD.
             int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
             bool valid = extra > 0 && i + static_cast<size_t>(extra) < text.size();
-            for (int k = 1; valid && k <= extra; ++k)
-                if ((static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) valid = false;
+            uint32_t code = extra > 0 ? c & (0x3Fu >> extra) : 0;
+            for (int k = 1; valid && k <= extra; ++k) {
+                unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+                if ((next & 0xC0) != 0x80) valid = false;
+                code = (code << 6) | (next & 0x3Fu);
+            }
+            constexpr uint32_t Shortest[] = {0, 0x80, 0x800, 0x10000};
+            if (valid && (code < Shortest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) valid = false;
             if (valid) {
                 out.append(text.substr(i, static_cast<size_t>(extra) + 1));
                 i += static_cast<size_t>(extra) + 1;

@@ -41,12 +41,13 @@ TEST(NrbfJson, PrintsClassesMembersAndResolvedReferences) {
 
 TEST(NrbfJson, CyclesPrintAsReferencesAndBadTextIsReplaced) {
     Bytes b;
-    b.Header().Library(2, "L").StringClass(1, "C", {"self", "text"}, 2).Ref(1).String(3, std::string("a\xff\"\n", 4)).End();
+    b.Header().Library(2, "L").StringClass(1, "C", {"self", "text"}, 2).Ref(1).String(3, std::string("a\xff\"\n\xC0\x80\xED\xA0\x80\xC3\xA9", 11)).End();
     std::string json = Inspect(b.data);
     simdjson::dom::parser parser;
     auto root = Parse(parser, json)["root"];
     EXPECT_EQ(int64_t(root["self"]["$ref"]), 1);
-    EXPECT_EQ(std::string_view(root["text"]), "a\xEF\xBF\xBD\"\n");
+    EXPECT_EQ(std::string_view(root["text"]), "a\xEF\xBF\xBD\"\n\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "é")
+        << "overlong forms and surrogates are replaced byte by byte";
 }
 
 TEST(NrbfJson, DeepChainsMoveToDeferred) {
