@@ -1,6 +1,7 @@
 // The player executable: the window on the bundled demo, headless start-up, rehearsal and tools.
 #include <CLI/CLI.hpp>
 
+#include "app/inspect.h"
 #include "app/sample_scene.h"
 #include "engine/app/backend.h"
 #include "engine/core/log.h"
@@ -12,7 +13,10 @@ int main(int argc, char** argv) {
     std::int64_t frames = -1;
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--frames", frames, "Stop after this many frames");
+    std::string inspectFile;
+    CLI::App* inspect = Rovanter::App::AddInspect(app, inspectFile);
     CLI11_PARSE(app, argc, argv);
+    if (*inspect) return Rovanter::App::RunInspect(inspectFile);
 
     Engine::World world;
     Engine::UISystem::Install(world);

@@ -1,0 +1,40 @@
+// One content item of a scene or of the scenario: a text, a number, or a file to download.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "content/asset_type.h"
+#include "engine/serialization/nrbf_record.h"
+
+namespace Rovanter {
+
+struct Asset {
+    std::optional<std::string> key;
+    std::optional<std::string> value;  // file assets: platform path beginning with "/"
+    std::optional<std::string> type;   // "Image", "Video", "Text", "Anchor", ...
+    std::optional<std::string> language;
+    std::optional<std::string> group;
+    std::optional<std::string> tag;
+    std::optional<std::string> refKey;
+    std::shared_ptr<void> asset;  // decoded content; run time, never serialized
+    AssetType assetType = AssetType::None;  // run time, kept in the binary scenario file
+    std::optional<std::string> localPath;
+
+    bool operator==(const Asset&) const = default;
+};
+
+}  // namespace Rovanter
+
+template <>
+struct Engine::Nrbf::Record<Rovanter::Asset> {
+    using T = Rovanter::Asset;
+    static constexpr std::string_view Name = "Rovanter.Asset";
+    static constexpr RecordKind Kind = RecordKind::Class;
+    static constexpr auto Members = std::tuple{
+        Field("key", &T::key), Field("value", &T::value), Field("type", &T::type), Field("language", &T::language),
+        Field("group", &T::group), Field("tag", &T::tag), Field("refKey", &T::refKey),
+        FieldAs<Rovanter::AssetTypeCodec>("assetType", &T::assetType), Field("localPath", &T::localPath)};
+};

@@ -1,0 +1,85 @@
+#include "engine/serialization/json_record.h"
+
+#include <fmt/format.h>
+
+namespace Engine::Json {
+
+namespace {
+std::string_view TypeName(simdjson::dom::element e) {
+    switch (e.type()) {
+        case simdjson::dom::element_type::ARRAY: return "array";
+        case simdjson::dom::element_type::OBJECT: return "object";
+        case simdjson::dom::element_type::INT64:
+        case simdjson::dom::element_type::UINT64: return "integer";
+        case simdjson::dom::element_type::DOUBLE: return "number";
+        case simdjson::dom::element_type::STRING: return "string";
+        case simdjson::dom::element_type::BOOL: return "boolean";
+        case simdjson::dom::element_type::NULL_VALUE: return "null";
+    }
+    return "?";
+}
+}  // namespace
+
+bool MapContext::Fail(std::string_view what) {
+    if (!error_.empty()) return false;
+    std::string where;
+    for (const Entry& entry : path_) {
+        if (entry.isIndex) {
+            where += fmt::format("[{}]", entry.index);
+        } else {
+            if (!where.empty()) where += '.';
+            where += entry.name;
+        }
+    }
+    error_ = where.empty() ? std::string(what) : where + ": " + std::string(what);
+    return false;
+}
+
+bool MapContext::WrongType(std::string_view expected, simdjson::dom::element found) {
+    return Fail(fmt::format("expected {}, found {}", expected, TypeName(found)));
+}
+
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::optional<std::string>& out) {
+    if (e.is_null()) return true;  // like a missing member: the default stays
+    std::string_view text;
+    if (e.get_string().get(text) != simdjson::SUCCESS) return ctx.WrongType("a string", e);
+    out.emplace(text);
+    return true;
+}
+
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::string& out) {
+    std::optional<std::string> text;
+    if (!ReadValue(ctx, e, text)) return false;
+    out = text ? std::move(*text) : std::string();
+    return true;
+}
+
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, bool& out) {
+    if (e.get_bool().get(out) != simdjson::SUCCESS) return ctx.WrongType("true or false", e);
+    return true;
+}
+
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, int32_t& out) {
+    int64_t value = 0;
+    if (e.type() != simdjson::dom::element_type::INT64 || e.get_int64().get(value) != simdjson::SUCCESS) {
+        if (e.type() == simdjson::dom::element_type::UINT64) return ctx.Fail("integer out of range");
+        return ctx.WrongType("an integer", e);
+    }
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return ctx.Fail("integer out of range");
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, double& out) {
+    if (!e.is_number() || e.get_double().get(out) != simdjson::SUCCESS) return ctx.WrongType("a number", e);
+    return true;
+}
+
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, float& out) {
+    double value = 0;
+    if (!ReadValue(ctx, e, value)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+}  // namespace Engine::Json

@@ -1,0 +1,148 @@
+// Mapping of JSON documents onto declared records (nrbf_record.h declares them), with simdjson.
+// Member names match exactly (case-sensitive); missing members keep the record's defaults;
+// unknown members are ignored; a member of the wrong JSON type rejects the whole document with
+// an error naming its path, e.g. "stages[2].scenes[0].order: expected an integer, found string".
+// Numbers written as strings ("3") are a wrong type: the platform sends numbers as numbers, and
+// guessing would hide authoring faults. JSON null counts as missing for strings, lists and
+// records (the fields that may be empty) and is a wrong type for numbers and booleans.
+#pragma once
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/serialization/nrbf_record.h"
+
+namespace Engine::Json {
+
+class MapContext {
+public:
+    bool Fail(std::string_view what);
+    bool WrongType(std::string_view expected, simdjson::dom::element found);
+    const std::string& Error() const { return error_; }
+
+    class Segment {
+    public:
+        Segment(MapContext& ctx, std::string_view name) : ctx_(ctx) { ctx_.path_.push_back({name, 0, false}); }
+        Segment(MapContext& ctx, size_t index) : ctx_(ctx) { ctx_.path_.push_back({{}, index, true}); }
+        ~Segment() { ctx_.path_.pop_back(); }
+        Segment(const Segment&) = delete;
+        Segment& operator=(const Segment&) = delete;
+
+    private:
+        MapContext& ctx_;
+    };
+
+private:
+    struct Entry {
+        std::string_view name;
+        size_t index;
+        bool isIndex;
+    };
+    std::vector<Entry> path_;
+    std::string error_;
+};
+
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::optional<std::string>& out);
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::string& out);
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, bool& out);
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, int32_t& out);
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, float& out);
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, double& out);
+
+template <Nrbf::DeclaredRecord T>
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, T& out);
+
+// Members whose codec is marked BinaryOnly (run-time state kept in binary files) are never read.
+template <class F>
+constexpr bool InJson = !requires { F::CodecType::BinaryOnly; };
+
+template <class F, class T>
+bool ReadField(MapContext& ctx, const F& field, simdjson::dom::element value, T& out) {
+    if constexpr (InJson<F>) {
+        MapContext::Segment segment(ctx, field.name);
+        return ReadValue(ctx, value, out.*(field.member));
+    } else {
+        return true;
+    }
+}
+
+template <class E>
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::vector<E>& out) {
+    out.clear();
+    if (e.is_null()) return true;
+    simdjson::dom::array array;
+    if (e.get_array().get(array) != simdjson::SUCCESS) return ctx.WrongType("an array", e);
+    out.reserve(array.size());
+    size_t index = 0;
+    for (simdjson::dom::element item : array) {
+        MapContext::Segment segment(ctx, index++);
+        if (!ReadValue(ctx, item, out.emplace_back())) return false;
+    }
+    return true;
+}
+
+template <Nrbf::DeclaredRecord T>
+bool ReadValue(MapContext& ctx, simdjson::dom::element e, T& out) {
+    if constexpr (Nrbf::Record<T>::Kind == Nrbf::RecordKind::Enum) {
+        int32_t raw = 0;
+        if (!ReadValue(ctx, e, raw)) return false;
+        out = static_cast<T>(raw);
+        return true;
+    } else {
+        if (e.is_null()) return true;
+        simdjson::dom::object object;
+        if (e.get_object().get(object) != simdjson::SUCCESS) return ctx.WrongType("an object", e);
+        for (simdjson::dom::key_value_pair member : object) {
+            // Plain locals: lambdas may not capture structured bindings before clang 16.
+            std::string_view key = member.key;
+            simdjson::dom::element value = member.value;
+            bool ok = true;
+            std::apply([&](const auto&... field) {
+                (void)((key == field.name && (ok = ReadField(ctx, field, value, out), true)) || ...);
+            }, Nrbf::Record<T>::Members);
+            if (!ok) return false;
+        }
+        return true;
+    }
+}
+
+template <class T>
+struct Mapped {
+    std::optional<T> value;
+    std::string error;
+};
+
+// Parses `json` and maps its top-level object onto a new T.
+template <class T>
+Mapped<T> MapDocument(std::string_view json) {
+    Mapped<T> result;
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    auto status = parser.parse(json.data(), json.size(), true).get(root);
+    if (status != simdjson::SUCCESS) {
+        result.error = std::string("malformed JSON: ") + simdjson::error_message(status);
+        return result;
+    }
+    MapContext ctx;
+    if (root.type() != simdjson::dom::element_type::OBJECT) {
+        ctx.WrongType("an object", root);
+        result.error = ctx.Error();
+        return result;
+    }
+    T value{};
+    if (!ReadValue(ctx, root, value)) {
+        result.error = ctx.Error();
+        return result;
+    }
+    result.value = std::move(value);
+    return result;
+}
+
+}  // namespace Engine::Json

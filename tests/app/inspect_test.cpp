@@ -1,0 +1,54 @@
+// `rovanter inspect FILE`: JSON on stdout for a stream, the reader's error and 1 otherwise.
+#include <gtest/gtest.h>
+#include <simdjson.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/inspect.h"
+#include "content/scenario.h"
+
+namespace {
+
+std::filesystem::path TempFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+TEST(Inspect, PrintsAStreamAsJson) {
+    Rovanter::Scenario s;
+    s.name = "Tour";
+    s.stages.resize(1);
+    auto path = TempFile("rovanter-inspect-ok.orvik", Engine::Nrbf::Serialize(s));
+    testing::internal::CaptureStdout();
+    int code = Rovanter::App::RunInspect(path.string());
+    std::string out = testing::internal::GetCapturedStdout();
+    std::filesystem::remove(path);
+    EXPECT_EQ(code, 0);
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    ASSERT_EQ(parser.parse(out).get(root), simdjson::SUCCESS) << out;
+    EXPECT_EQ(std::string_view(root["root"]["$class"]), "Rovanter.Scenario");
+    EXPECT_EQ(std::string_view(root["root"]["name"]), "Tour");
+}
+
+TEST(Inspect, BadInputGivesTheReadersErrorAndExitCodeOne) {
+    auto bytes = Engine::Nrbf::Serialize(Rovanter::Scenario{});
+    bytes.resize(bytes.size() / 2);
+    auto path = TempFile("rovanter-inspect-bad.orvik", bytes);
+    testing::internal::CaptureStderr();
+    int code = Rovanter::App::RunInspect(path.string());
+    std::string err = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(path);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find(": offset "), std::string::npos) << err;
+    EXPECT_NE(err.find("input ends inside"), std::string::npos) << err;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Rovanter::App::RunInspect("/nonexistent/file"), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open"), std::string::npos);
+}
+
+}  // namespace
