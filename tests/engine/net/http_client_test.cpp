@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/net/persistent_download_handler.h"
 #include "tests/engine/net/run_request.h"
-#include "tests/engine/net/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/net/test_certificates.h"
 #include "tests/engine/net/test_server.h"
 

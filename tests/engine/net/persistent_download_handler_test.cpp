@@ -8,7 +8,7 @@
 
 #include "engine/net/http_client.h"
 #include "tests/engine/net/run_request.h"
-#include "tests/engine/net/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/net/test_server.h"
 
 namespace Engine {
