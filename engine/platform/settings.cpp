@@ -1,0 +1,188 @@
+#include "engine/platform/settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/net/url_origin.h"
+#include "engine/platform/folders.h"
+
+namespace Engine {
+namespace {
+
+constexpr const char* kTokenVariable = "ROVANTER_TOKEN";
+
+std::string Trim(std::string_view s) {
+    auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    auto last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+template <class T>
+std::optional<T> PositiveNumber(const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+// Applies one textual value from a named source; shared by the file and the environment.
+class Applier {
+public:
+    Applier(Settings& s, std::vector<std::string>& errors) : s_(s), errors_(errors) {}
+
+    // Returns false for an unknown key.
+    bool Apply(const std::string& key, const std::string& value, const std::string& where) {
+        if (key == "platform") return Platform(value, where), true;
+        if (key == "ca_file") return s_.caFile = value, true;
+        if (key == "data_dir") return s_.dataDir = value, true;
+        if (key == "connect_timeout_ms") return Number(s_.connectTimeoutMs, value, where), true;
+        if (key == "low_speed_time_s") return Number(s_.lowSpeedTimeSeconds, value, where), true;
+        if (key == "max_file_bytes") return Number(s_.maxFileBytes, value, where), true;
+        return false;
+    }
+
+    void Platform(const std::string& value, const std::string& where) {
+        auto origin = UrlOrigin::Parse(value);
+        if (!origin || (origin->scheme != "http" && origin->scheme != "https" && origin->scheme != "file")) {
+            errors_.push_back(where + ": the platform must be an http, https or file URL: " + value);
+            return;
+        }
+        // Endpoints are appended with their own "/".
+        std::string base = value;
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        s_.platformBase = base;
+    }
+
+    template <class T>
+    void Number(T& target, const std::string& value, const std::string& where) {
+        if (auto n = PositiveNumber<T>(value)) target = *n;
+        else errors_.push_back(where + ": expected a positive whole number, got \"" + value + "\"");
+    }
+
+private:
+    Settings& s_;
+    std::vector<std::string>& errors_;
+};
+
+void ReadFile(const std::filesystem::path& path, Applier& applier, std::vector<std::string>& errors) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;  // no settings file: defaults
+    std::ifstream in(path);
+    if (!in) {
+        errors.push_back("cannot read the settings file " + path.string());
+        return;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string text = Trim(line);
+        if (text.empty() || text.front() == '#') continue;
+        const std::string where = path.string() + ":" + std::to_string(number);
+        auto eq = text.find('=');
+        if (eq == std::string::npos) {
+            errors.push_back(where + ": expected key = value");
+            continue;
+        }
+        std::string key = Trim(text.substr(0, eq));
+        std::string value = Trim(text.substr(eq + 1));
+        if (key == "token" || key == "access_token") {
+            errors.push_back(where + ": the access token is read only from " + kTokenVariable + " or --token-file");
+            continue;
+        }
+        if (!applier.Apply(key, value, where)) errors.push_back(where + ": unknown setting \"" + key + "\"");
+    }
+}
+
+std::optional<std::string> ReadTokenFile(const std::filesystem::path& path, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back("cannot read the token file " + path.string());
+        return std::nullopt;
+    }
+    std::stringstream content;
+    content << in.rdbuf();
+    std::string token = Trim(content.str());
+    if (token.empty()) {
+        errors.push_back("the token file " + path.string() + " is empty");
+        return std::nullopt;
+    }
+    // A line break inside the value would end the header and start another one.
+    if (token.find_first_of("\r\n") != std::string::npos) {
+        errors.push_back("the token file " + path.string() + " holds more than one line");
+        return std::nullopt;
+    }
+    return token;
+}
+
+const std::pair<const char*, const char*> kVariables[] = {
+    {"ROVANTER_PLATFORM", "platform"},
+    {"ROVANTER_CA_FILE", "ca_file"},
+    {"ROVANTER_DATA_DIR", "data_dir"},
+    {"ROVANTER_CONNECT_TIMEOUT_MS", "connect_timeout_ms"},
+    {"ROVANTER_LOW_SPEED_TIME_S", "low_speed_time_s"},
+    {"ROVANTER_MAX_FILE_BYTES", "max_file_bytes"},
+};
+
+}  // namespace
+
+HttpSettings Settings::Http() const {
+    HttpSettings http;
+    http.platformBase = platformBase;
+    http.caFile = caFile;
+    http.connectTimeoutMs = connectTimeoutMs;
+    http.lowSpeedTimeSeconds = lowSpeedTimeSeconds;
+    http.maxBodyBytes = maxFileBytes;
+    return http;
+}
+
+Environment ProcessEnvironment() {
+    Environment env;
+    for (auto [name, key] : kVariables) {
+        (void)key;
+        if (const char* v = std::getenv(name)) env[name] = v;
+    }
+    if (const char* v = std::getenv(kTokenVariable)) env[kTokenVariable] = v;
+    return env;
+}
+
+std::filesystem::path DefaultSettingsFile() { return XdgConfigHome() / "rovanter" / "settings"; }
+
+LoadedSettings LoadSettings(const SettingsSources& sources) {
+    LoadedSettings out;
+    Settings& s = out.settings;
+    s.platformBase = "file://" + DemoPlatformFolder().string();
+    Applier applier(s, out.errors);
+
+    if (sources.file) ReadFile(*sources.file, applier, out.errors);
+
+    for (auto [name, key] : kVariables)
+        if (auto it = sources.environment.find(name); it != sources.environment.end())
+            applier.Apply(key, it->second, name);
+    if (auto it = sources.environment.find(kTokenVariable); it != sources.environment.end()) {
+        std::string token = Trim(it->second);
+        if (token.find_first_of("\r\n") != std::string::npos)
+            out.errors.push_back(std::string(kTokenVariable) + " holds more than one line");
+        else
+            s.token = token;
+    }
+
+    const SettingsOverrides& f = sources.flags;
+    if (f.platformBase) applier.Platform(*f.platformBase, "--platform");
+    if (f.caFile) s.caFile = *f.caFile;
+    if (f.dataDir) s.dataDir = *f.dataDir;
+    if (f.connectTimeoutMs) applier.Number(s.connectTimeoutMs, std::to_string(*f.connectTimeoutMs), "--connect-timeout-ms");
+    if (f.lowSpeedTimeSeconds) applier.Number(s.lowSpeedTimeSeconds, std::to_string(*f.lowSpeedTimeSeconds), "--low-speed-time-s");
+    if (f.maxFileBytes) applier.Number(s.maxFileBytes, std::to_string(*f.maxFileBytes), "--max-file-bytes");
+    if (f.tokenFile)
+        if (auto token = ReadTokenFile(*f.tokenFile, out.errors)) s.token = *token;
+    s.offline = f.offline;
+    return out;
+}
+
+LoadedSettings LoadSettings(const SettingsOverrides& flags) {
+    return LoadSettings(SettingsSources{DefaultSettingsFile(), ProcessEnvironment(), flags});
+}
+
+}  // namespace Engine

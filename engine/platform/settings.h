@@ -1,0 +1,81 @@
+// The player's settings: which content platform to use and how to talk to it, and where to keep
+// its data. Sources, weakest first: built-in defaults, the settings file
+// ($XDG_CONFIG_HOME/rovanter/settings, "key = value" lines, "#" comments), environment variables,
+// command-line flags. Parsing flags is the app's job; it hands them over as SettingsOverrides.
+//
+//   file key            environment                   flag
+//   platform            ROVANTER_PLATFORM             --platform URL
+//   ca_file             ROVANTER_CA_FILE              --ca-file FILE
+//   data_dir            ROVANTER_DATA_DIR             --data-dir DIR
+//   connect_timeout_ms  ROVANTER_CONNECT_TIMEOUT_MS   --connect-timeout-ms N
+//   low_speed_time_s    ROVANTER_LOW_SPEED_TIME_S     --low-speed-time-s N
+//   max_file_bytes      ROVANTER_MAX_FILE_BYTES       --max-file-bytes N
+//   (access token)      ROVANTER_TOKEN                --token-file FILE
+//                                                     --offline
+//
+// The access token never comes from the settings file or from a flag's value (both show up in
+// places a secret must not: backups, process lists, shell history). It is never logged.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/net/http_settings.h"
+
+namespace Engine {
+
+struct Settings {
+    std::string platformBase;  // default: the bundled demo platform (file://)
+    std::string token;
+    std::string caFile;
+    std::filesystem::path dataDir;  // empty: the XDG data folder
+    long connectTimeoutMs = 15000;
+    long lowSpeedTimeSeconds = 30;
+    std::uint64_t maxFileBytes = 512ull * 1024 * 1024;
+    bool offline = false;
+
+    // The value of the "authorization" header of the document requests.
+    std::string AuthorizationHeaderValue() const { return "Bearer " + token; }
+    HttpSettings Http() const;
+};
+
+struct SettingsOverrides {
+    std::optional<std::string> platformBase;
+    std::optional<std::string> caFile;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> tokenFile;
+    std::optional<long> connectTimeoutMs;
+    std::optional<long> lowSpeedTimeSeconds;
+    std::optional<std::uint64_t> maxFileBytes;
+    bool offline = false;
+};
+
+using Environment = std::map<std::string, std::string>;
+
+// The ROVANTER_* variables of this process.
+Environment ProcessEnvironment();
+std::filesystem::path DefaultSettingsFile();
+
+struct SettingsSources {
+    std::optional<std::filesystem::path> file;  // none: no settings file is read
+    Environment environment;
+    SettingsOverrides flags;
+};
+
+struct LoadedSettings {
+    Settings settings;
+    // Bad values, unreadable files, a token where none may be: each names the setting, never a
+    // token. Settings with errors keep their weaker source's value.
+    std::vector<std::string> errors;
+    bool Ok() const { return errors.empty(); }
+};
+
+LoadedSettings LoadSettings(const SettingsSources& sources);
+// DefaultSettingsFile(), ProcessEnvironment() and the given flags.
+LoadedSettings LoadSettings(const SettingsOverrides& flags);
+
+}  // namespace Engine

@@ -1,0 +1,127 @@
+#include "engine/platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
+
+namespace Engine {
+namespace {
+
+using RovanterTest::TempDir;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    std::filesystem::path WriteSettings(const std::string& text) {
+        auto path = dir.Path() / "settings";
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::filesystem::path WriteToken(const std::string& text) {
+        auto path = dir.Path() / "token";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    TempDir dir;
+};
+
+TEST_F(SettingsTest, DefaultsPointAtTheDemoPlatformWithSafeLimits) {
+    LoadedSettings loaded = LoadSettings(SettingsSources{dir.Path() / "absent", {}, {}});
+    ASSERT_TRUE(loaded.Ok());
+    const Settings& s = loaded.settings;
+    EXPECT_TRUE(s.platformBase.starts_with("file://")) << s.platformBase;
+    EXPECT_TRUE(s.platformBase.ends_with("/demo")) << s.platformBase;
+    EXPECT_TRUE(s.token.empty());
+    EXPECT_EQ(s.maxFileBytes, 512ull * 1024 * 1024);
+    EXPECT_FALSE(s.offline);
+}
+
+TEST_F(SettingsTest, FlagsBeatEnvironmentWhichBeatsTheFile) {
+    auto file = WriteSettings(
+        "# platform settings\n"
+        "platform = https://file.example/\n"
+        "ca_file = /file/ca.pem\n"
+        "data_dir = /file/data\n"
+        "connect_timeout_ms = 1000\n"
+        "low_speed_time_s = 10\n"
+        "max_file_bytes = 1000000\n");
+    Environment env = {{"ROVANTER_PLATFORM", "https://env.example"},
+                       {"ROVANTER_CA_FILE", "/env/ca.pem"},
+                       {"ROVANTER_CONNECT_TIMEOUT_MS", "2000"},
+                       {"ROVANTER_TOKEN", "env-token"}};
+    SettingsOverrides flags;
+    flags.platformBase = "http://127.0.0.1:8080";
+    flags.lowSpeedTimeSeconds = 3;
+    flags.offline = true;
+
+    LoadedSettings loaded = LoadSettings(SettingsSources{file, env, flags});
+    ASSERT_TRUE(loaded.Ok()) << loaded.errors.front();
+    const Settings& s = loaded.settings;
+    EXPECT_EQ(s.platformBase, "http://127.0.0.1:8080");  // flag
+    EXPECT_EQ(s.caFile, "/env/ca.pem");                   // environment over file
+    EXPECT_EQ(s.connectTimeoutMs, 2000);                  // environment over file
+    EXPECT_EQ(s.lowSpeedTimeSeconds, 3);                  // flag over file
+    EXPECT_EQ(s.dataDir, "/file/data");                   // file only
+    EXPECT_EQ(s.maxFileBytes, 1000000u);                  // file only
+    EXPECT_EQ(s.token, "env-token");
+    EXPECT_TRUE(s.offline);
+
+    HttpSettings http = s.Http();
+    EXPECT_EQ(http.platformBase, s.platformBase);
+    EXPECT_EQ(http.caFile, s.caFile);
+    EXPECT_EQ(http.lowSpeedTimeSeconds, 3);
+    EXPECT_EQ(http.maxBodyBytes, 1000000u);
+}
+
+TEST_F(SettingsTest, TokenComesFromTheEnvironmentOrATokenFileAndTheFileWins) {
+    SettingsOverrides flags;
+    flags.tokenFile = WriteToken("file-token\n");
+    LoadedSettings loaded = LoadSettings(SettingsSources{std::nullopt, {{"ROVANTER_TOKEN", "env-token"}}, flags});
+    ASSERT_TRUE(loaded.Ok());
+    EXPECT_EQ(loaded.settings.token, "file-token");
+    EXPECT_EQ(loaded.settings.AuthorizationHeaderValue(), "Bearer file-token");
+}
+
+TEST_F(SettingsTest, RefusedValuesAreReportedWithoutTheToken) {
+    struct Case {
+        const char* name;
+        std::string file;
+        Environment env;
+        std::optional<std::string> tokenFileText;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"token in the settings file", "token = s3cret-value\n", {}, std::nullopt, "ROVANTER_TOKEN or --token-file"},
+        {"empty token file", "", {}, "\n  \n", "is empty"},
+        {"token file of two lines", "", {}, "s3cret-value\nX-Other: 1\n", "more than one line"},
+        {"bad number", "max_file_bytes = lots\n", {}, std::nullopt, "positive whole number"},
+        {"negative timeout", "", {{"ROVANTER_CONNECT_TIMEOUT_MS", "-5"}}, std::nullopt, "positive whole number"},
+        {"platform without scheme", "platform = evil.example\n", {}, std::nullopt, "http, https or file URL"},
+        {"unknown key", "platfrom = https://p.example\n", {}, std::nullopt, "unknown setting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        SettingsOverrides flags;
+        if (c.tokenFileText) flags.tokenFile = WriteToken(*c.tokenFileText);
+        LoadedSettings loaded = LoadSettings(SettingsSources{WriteSettings(c.file), c.env, flags});
+        ASSERT_EQ(loaded.errors.size(), 1u);
+        EXPECT_NE(loaded.errors[0].find(c.errorPart), std::string::npos) << loaded.errors[0];
+        EXPECT_EQ(loaded.errors[0].find("s3cret"), std::string::npos) << loaded.errors[0];
+        EXPECT_TRUE(loaded.settings.token.empty());
+        EXPECT_FALSE(log.ContainsSubstring("s3cret"));
+    }
+}
+
+TEST_F(SettingsTest, MissingTokenFileIsAnError) {
+    SettingsOverrides flags;
+    flags.tokenFile = dir.Path() / "no-such-token";
+    LoadedSettings loaded = LoadSettings(SettingsSources{std::nullopt, {}, flags});
+    ASSERT_EQ(loaded.errors.size(), 1u);
+    EXPECT_NE(loaded.errors[0].find("cannot read the token file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Engine
