@@ -1,0 +1,73 @@
+#include "configuration/scenario_updater.h"
+
+#include "configuration/parsing.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+
+namespace Rovanter {
+
+void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenarioData) {
+    Engine::Log::Info("[LaunchScene]");
+    sceneData_ = sceneData;
+    scenarioData_ = scenarioData;
+    for (auto& item : items)
+        if (Asset* asset = sceneData_.Item(item.key)) UpdateItem(item, *asset);
+    if (const Step* step = FindStep(sceneData_.type.value_or(""))) (*step)(*this);
+    if (auto* g = game.Get()) {
+        if (sceneData_.authorizedAttempt > 0) {
+            g->canHaveError = true;
+            g->maximumErrors = sceneData_.authorizedAttempt;
+        } else {
+            g->canHaveError = false;
+        }
+        g->Initialize();
+    }
+}
+
+std::optional<std::string> ScenarioUpdater::GetTextFromKey(std::string_view key) const {
+    for (const auto& a : sceneData_.assets)
+        if (a.type == "Text" && a.key == key) return a.value;
+    return std::nullopt;
+}
+
+void ScenarioUpdater::UpdateItem(HistoryItem& item, Asset& asset) {
+    if (!asset.type) return;
+    if (*asset.type == "Image") {
+        UpdateImageAsset(item, asset);
+    } else if (*asset.type == "Text" && asset.language == scenarioData_.language) {
+        if (auto* text = dynamic_cast<Engine::Text*>(item.component.Get())) text->text = asset.value.value_or("");
+    }
+}
+
+void ScenarioUpdater::UpdateImageAsset(HistoryItem& item, Asset& asset) {
+    Engine::TexturePtr texture = Configuration::UpdateSceneAsset(asset).texture;
+    if (!texture) {
+        Engine::Log::Error("Cant update Image asset : " + asset.key.value_or("") + " texture is null");
+        return;
+    }
+    const Engine::Rect whole{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    Engine::Component* c = item.component.Get();
+    if (c == nullptr) return;
+    if (item.buttonSelectionStateInteger == 0) {
+        auto* image = dynamic_cast<Engine::Image*>(c);
+        if (image == nullptr) image = c->GetComponent<Engine::Image>();
+        if (image) image->sprite = Engine::Sprite::Create(texture, whole, {0.5f, 0.5f}, 100);
+        return;
+    }
+    if (item.buttonSelectionStateInteger < 1 || item.buttonSelectionStateInteger > 3) return;
+    auto* button = dynamic_cast<Engine::Selectable*>(c);
+    if (button == nullptr) button = c->GetComponent<Engine::Selectable>();
+    if (button == nullptr) return;
+    Engine::SpriteState state = button->spriteState;
+    Engine::SpritePtr& slot = item.buttonSelectionStateInteger == 1   ? state.highlightedSprite
+                              : item.buttonSelectionStateInteger == 2 ? state.pressedSprite
+                                                                      : state.disabledSprite;
+    // The new sprite keeps the pivot of the one it replaces.
+    const Engine::Vector2 pivot = slot ? slot->pivot : Engine::Vector2{0.5f, 0.5f};
+    slot = Engine::Sprite::Create(texture, whole, pivot, 100);
+    button->spriteState = state;
+    button->ApplyState();
+}
+
+}  // namespace Rovanter

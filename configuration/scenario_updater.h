@@ -1,0 +1,75 @@
+// The scene configurator: when the scenario flow has loaded a scene it calls LaunchScene with
+// the scene's record. The configurator applies the history items (UI elements bound to asset
+// keys), runs the configuration step of the scene's type from the dispatch table, applies the
+// allowed attempts and initialises the game a second time.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/scenario.h"
+#include "content/scene.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "minigames/framework/mini_game.h"
+
+namespace Rovanter {
+
+class ScenarioUpdater : public Engine::Cloneable<ScenarioUpdater> {
+public:
+    static constexpr std::string_view memoryCardNameRegexPattern = R"(^(#card-)\d+$)";
+    static constexpr std::string_view anchorRegexPattern = R"(^\[\d+\.\d+\,\d+\.\d+\]$)";
+    static constexpr std::string_view errorsGameChoiceEntryRegexPattern = R"(^#(success|fail)-anchor-\d+$)";
+    static constexpr std::string_view itemAnchorRegexPattern = R"(^#item-(\d+|target)-anchor$)";
+    static constexpr std::string_view itemRegexPattern = R"(^#item-(\d+|target)$)";
+    static constexpr std::string_view MusicNoteRegexPattern = R"(^#note-\d+$)";
+    static constexpr std::string_view quizAnswerRegexPattern = R"(^#answer\d+$)";
+    static constexpr std::string_view comicPageRegexPattern = R"(^comic-\d+$)";
+    static constexpr std::string_view comicTextRegexPattern = R"(^text-\d+$)";
+    static constexpr std::string_view errorsGameGoodChoiceEntryPrefix = "#success";
+    static constexpr std::string_view errorsGameWrongChoiceEntryPrefix = "#fail";
+    static constexpr std::string_view slidingPuzzleSpriteFieldKey = "#puzzle";
+
+    struct HistoryItem {
+        std::string key;
+        Engine::Ref<Engine::Component> component;  // an image, a text or a button
+        int buttonSelectionStateInteger = 0;       // images: 0 own sprite, 1 highlighted, 2 pressed, 3 disabled
+    };
+
+    std::vector<HistoryItem> items;
+    Engine::Ref<Orvik::MiniGames::MiniGame> game;
+
+    void LaunchScene(const Scene& sceneData, const Scenario& scenarioData);
+    // The value of the current scene's first "Text" asset with that key (any language).
+    std::optional<std::string> GetTextFromKey(std::string_view key) const;
+
+    Scene& SceneData() { return sceneData_; }
+    const Scenario& ScenarioData() const { return scenarioData_; }
+
+    // The wrong-kind rule: the game as G, or a warning naming `kind` and none.
+    template <class G>
+    G* GameAs(std::string_view kind) {
+        auto* g = dynamic_cast<G*>(game.Get());
+        if (g == nullptr)
+            Engine::Log::Warning("[ScenarioUpdater] assigned game is not of type \"" + std::string(kind) +
+                                 "\". Can not update game from JSon data.");
+        return g;
+    }
+
+    // A configuration step fills the game from the updater's scene record.
+    using Step = std::function<void(ScenarioUpdater&)>;
+    // The step for a scene type, or none when that type configures nothing.
+    static const Step* FindStep(std::string_view sceneType);
+
+private:
+    void UpdateItem(HistoryItem& item, Asset& asset);
+    void UpdateImageAsset(HistoryItem& item, Asset& asset);
+
+    Scene sceneData_;
+    Scenario scenarioData_;
+};
+
+}  // namespace Rovanter

@@ -1,0 +1,131 @@
+#include "configuration/scenario_updater.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/harness.h"
+#include "engine/ui/factory.h"
+
+namespace {
+using namespace Rovanter;
+using Orvik::MiniGames::MiniGame;
+
+class CountingGame : public Engine::Cloneable<CountingGame, MiniGame> {
+public:
+    int initializations = 0;
+
+protected:
+    void InitGameBase() override {
+        ++initializations;
+        MiniGame::InitGameBase();
+    }
+};
+class OtherGame : public Engine::Cloneable<OtherGame, MiniGame> {};
+
+Asset TextAsset(std::string key, std::string value, std::string language = "fr") {
+    Asset a;
+    a.key = std::move(key);
+    a.value = std::move(value);
+    a.type = "Text";
+    a.language = std::move(language);
+    return a;
+}
+
+struct UpdaterFixture : testing::Test {
+    Engine::Harness h;
+    CountingGame& game = h.world().CreateObject("game").AddComponent<CountingGame>();
+    ScenarioUpdater& updater = h.world().CreateObject("updater").AddComponentWith<ScenarioUpdater>(
+        [this](ScenarioUpdater& u) { u.game = game; });
+    Scenario scenario;
+    Scene scene;
+    UpdaterFixture() {
+        scenario.language = "fr";
+        scene.type = "Photobooth";
+    }
+};
+
+struct AttemptsCase {
+    int attempts;
+    bool canHaveError;
+    int maximumErrors;
+};
+
+class AttemptsTable : public UpdaterFixture, public testing::WithParamInterface<AttemptsCase> {};
+
+TEST_P(AttemptsTable, AllowedAttemptsSetTheErrorAllowanceAndTheGameIsInitialisedAgain) {
+    game.maximumErrors = 9;
+    scene.authorizedAttempt = GetParam().attempts;
+    updater.LaunchScene(scene, scenario);
+    EXPECT_EQ(game.canHaveError, GetParam().canHaveError);
+    EXPECT_EQ(game.maximumErrors, GetParam().maximumErrors);
+    EXPECT_EQ(game.initializations, 2) << "once when created, once by the configurator";
+    EXPECT_TRUE(h.log().Contains(Engine::LogLevel::Info, "[LaunchScene]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Configuration, AttemptsTable,
+                         testing::Values(AttemptsCase{3, true, 3}, AttemptsCase{0, false, 9}, AttemptsCase{-1, false, 9}));
+
+TEST_F(UpdaterFixture, WrongKindWarnsWithTheStepsWordAndChangesNothing) {
+    EXPECT_EQ(updater.GameAs<OtherGame>("SlidingPuzzle"), nullptr);
+    EXPECT_TRUE(h.log().Contains(Engine::LogLevel::Warning,
+                                 "[ScenarioUpdater] assigned game is not of type \"SlidingPuzzle\". Can not update game from JSon data."));
+    EXPECT_EQ(updater.GameAs<CountingGame>("Memory"), &game);
+}
+
+TEST_F(UpdaterFixture, UnknownOrMissingTypesRunNoStep) {
+    EXPECT_NE(ScenarioUpdater::FindStep("Photobooth"), nullptr);
+    EXPECT_EQ(ScenarioUpdater::FindStep("photobooth"), nullptr) << "types match exactly";
+    EXPECT_EQ(ScenarioUpdater::FindStep(""), nullptr);
+    scene.type.reset();
+    updater.LaunchScene(scene, scenario);
+    EXPECT_EQ(game.initializations, 2);
+}
+
+TEST_F(UpdaterFixture, HistoryTextsApplyOnlyInTheScenariosLanguage) {
+    auto& title = h.world().CreateObject("title").AddComponent<Engine::Text>();
+    auto& other = h.world().CreateObject("other").AddComponent<Engine::Text>();
+    title.text = other.text = "authored";
+    updater.items = {{"#title", title, 0}, {"#other", other, 0}, {"#absent", title, 0}};
+    scene.assets = {TextAsset("#title", "Bienvenue"), TextAsset("#other", "Welcome", "en")};
+    updater.LaunchScene(scene, scenario);
+    EXPECT_EQ(title.text, "Bienvenue");
+    EXPECT_EQ(other.text, "authored");
+    EXPECT_EQ(updater.GetTextFromKey("#other"), "Welcome") << "text by key ignores the language";
+    EXPECT_EQ(updater.GetTextFromKey("#nothing"), std::nullopt);
+}
+
+TEST_F(UpdaterFixture, HistoryImagesFillTheSpriteOrOneButtonState) {
+    const auto dir = std::filesystem::temp_directory_path() / ("updater_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Engine::Texture picture(3, 2);
+    picture.Fill(Engine::Color::Rgba8(10, 20, 30));
+    const auto png = picture.EncodeToPNG();
+    std::ofstream(dir / "pic", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(dir / "bad", std::ios::binary) << "not a picture";
+
+    Engine::Scene& s = h.world().CreateScene("ui");
+    auto& canvas = Engine::UI::CreateCanvas(s, "Canvas");
+    auto& plain = Engine::UI::AddImage(Engine::UI::CreateRect(canvas.GetGameObject(), "plain"));
+    auto& button = Engine::UI::CreateButton(canvas.GetGameObject(), "button", "ok", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto keep = Engine::Sprite::Create(std::make_shared<Engine::Texture>(1, 1), {0, 0, 1, 1}, {0.2f, 0.8f});
+    button.spriteState.pressedSprite = keep;
+    button.spriteState.highlightedSprite = keep;
+    updater.items = {{"#pic", plain, 0}, {"#pic", button, 2}, {"#bad", plain, 0}};
+    Asset pic, bad;
+    pic.key = "#pic", pic.type = "Image", pic.localPath = (dir / "pic").string();
+    bad.key = "#bad", bad.type = "Image", bad.localPath = (dir / "bad").string();
+    scene.assets = {pic, bad};
+    updater.LaunchScene(scene, scenario);
+    ASSERT_TRUE(plain.sprite);
+    EXPECT_EQ(plain.sprite->texture->Width(), 3);
+    EXPECT_EQ(plain.sprite->pixelsPerUnit, 100);
+    EXPECT_NE(button.spriteState.pressedSprite, keep);
+    EXPECT_EQ(button.spriteState.pressedSprite->pivot, (Engine::Vector2{0.2f, 0.8f})) << "keeps the replaced pivot";
+    EXPECT_EQ(button.spriteState.highlightedSprite, keep) << "only the pressed state changes";
+    EXPECT_TRUE(h.log().Contains(Engine::LogLevel::Error, "Cant update Image asset : #bad texture is null"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
