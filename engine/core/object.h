@@ -74,10 +74,11 @@ public:
     T* Get() const { return life_ && life_->object ? static_cast<T*>(life_->object) : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    // Alive checks need no complete type, so a header can test a Ref to a declared-only class.
+    explicit operator bool() const { return life_ && life_->object != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
-    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    bool operator==(std::nullptr_t) const { return !static_cast<bool>(*this); }
     const std::shared_ptr<Life>& Record() const { return life_; }
 
 private:

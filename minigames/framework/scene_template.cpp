@@ -1,0 +1,226 @@
+#include "minigames/framework/scene_template.h"
+
+#include "engine/ui/factory.h"
+#include "minigames/framework/template_keys.h"
+
+namespace Orvik::MiniGames {
+namespace {
+using namespace Engine;
+namespace Keys = TemplateKeys;
+
+constexpr Color kHeader = Color::Rgba8(24, 58, 70, 230);
+constexpr Color kAccent = Color::Rgba8(242, 153, 74);
+constexpr Color kAccentDark = Color::Rgba8(196, 108, 40);
+constexpr Color kCream = Color::Rgba8(252, 246, 234);
+constexpr Color kInk = Color::Rgba8(58, 42, 30);
+constexpr Color kGood = Color::Rgba8(76, 160, 96);
+constexpr Color kBad = Color::Rgba8(204, 76, 64);
+constexpr Color kNeutral = Color::Rgba8(120, 132, 140);
+
+struct Builder {
+    SceneTemplate& t;
+    Ref<BlackScreenManager> blackScreens;
+
+    Text& Caption(RectTransform& rt, std::string_view key, std::string text, int size, Color color,
+                  TextAnchor align = TextAnchor::MiddleCenter) {
+        Text& label = UI::AddText(rt, std::move(text), size, align, color);
+        t.texts.push_back({label, std::string(key)});
+        return label;
+    }
+    Image& Picture(RectTransform& rt, std::string_view key, Color color) {
+        Image& image = UI::AddImage(rt, color);
+        t.images.push_back({image, std::string(key)});
+        return image;
+    }
+    Button& ActionButton(GameObject& parent, const std::string& name, std::string_view key, std::string label, Vector2 anchor,
+                         Vector2 position, Vector2 size, Color color) {
+        Button& b = UI::CreateButton(parent, name, "", anchor, position, size, color);
+        b.colors.pressedColor = Color::Rgba8(190, 190, 190);
+        Text* text = b.GetGameObject().Find("Text")->GetComponent<Text>();
+        text->text = std::move(label);
+        text->fontSize = 58;
+        text->fontStyle = FontStyle::Bold;
+        t.texts.push_back({*text, std::string(key)});
+        return b;
+    }
+
+    // A full-screen popup with a centred window; content goes into the returned window.
+    Popups::Popup& MakePopup(GameObject& parent, const std::string& name, Vector2 windowSize, GameObject*& window) {
+        RectTransform& rt = UI::CreateFill(parent, name);
+        GameObject& o = rt.GetGameObject();
+        // A transparent catch-all keeps touches from reaching the game under an open popup.
+        UI::AddImage(rt, Color::Clear());
+        o.AddComponent<CanvasGroup>();
+        o.AddComponentWith<Animator>([](Animator& a) { a.controller = Popups::PopupAnimatorController(); });
+        RectTransform& w = UI::CreateRect(o, "Window", {0.5f, 0.5f}, {0, 0}, windowSize);
+        Picture(w, Keys::PopupBackground, kCream);
+        RectTransform& band = UI::CreateRect(w.GetGameObject(), "Band", {0.5f, 1}, {0, -14}, {windowSize.x - 28, 12});
+        UI::AddImage(band, kAccent).raycastTarget = false;
+        window = &w.GetGameObject();
+        Popups::Popup& p = o.AddComponentWith<Popups::Popup>([&](Popups::Popup& pp) { pp.blackScreenManager = blackScreens; });
+        return p;
+    }
+
+    void Title(GameObject& window, std::string_view key, std::string text, float top = -110) {
+        RectTransform& rt = UI::CreateRect(window, "Title", {0.5f, 1}, {0, top}, {1000, 130});
+        Caption(rt, key, std::move(text), 84, kInk).fontStyle = FontStyle::Bold;
+    }
+    Text& Message(GameObject& window, std::string_view key, std::string text, float top, float height) {
+        RectTransform& rt = UI::CreateRect(window, "Message", {0.5f, 1}, {0, top - height / 2}, {980, height});
+        return Caption(rt, key, std::move(text), 52, Color::Rgba8(90, 72, 58));
+    }
+};
+}  // namespace
+
+SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const TemplateOptions& options) {
+    SceneTemplate t;
+    RectTransform& rootRect = UI::CreateFill(canvas, "SceneTemplate");
+    GameObject& root = rootRect.GetGameObject();
+    t.root = root;
+    Builder b{t, {}};
+    const float width = options.landscape ? 2048.0f : 1536.0f;
+
+    // ---- header: tutorial button, timer, pass button, error panel
+    RectTransform& header = UI::CreateRect(root, "Header", {0.5f, 1}, {0, -90}, {0, 180});
+    header.anchorMin = {0, 1};
+    header.anchorMax = {1, 1};
+    b.Picture(header, Keys::HeaderBackground, kHeader);
+    GameObject& h = header.GetGameObject();
+
+    Button& tutorialButton = UI::CreateButton(h, "TutorialButton", "?", {0, 0.5f}, {110, 0}, {130, 130}, kAccent);
+    tutorialButton.GetGameObject().Find("Text")->GetComponent<Text>()->fontSize = 80;
+
+    RectTransform& timerRect = UI::CreateRect(h, "Timer", {0.5f, 0.5f}, {0, 0}, {330, 120});
+    b.Picture(timerRect, Keys::TimerBackground, Color::Rgba8(252, 246, 234, 245));
+    RectTransform& timerLabel = UI::CreateFill(timerRect.GetGameObject(), "Time");
+    Text& timeText = UI::AddText(timerLabel, "00:00", 76, TextAnchor::MiddleCenter, kInk);
+    timeText.fontStyle = FontStyle::Bold;
+    auto& timer = h.AddComponentWith<Utility::Timer>([&](Utility::Timer& tm) {
+        tm.timeDisplayText = timeText;
+        tm.timerBackground = timerRect.GetGameObject();
+    });
+    t.timer = timer;
+
+    Button& passButton = b.ActionButton(h, "PassButton", Keys::PassButton, "Passer", {1, 0.5f}, {-150, 0}, {240, 120}, kNeutral);
+    passButton.GetGameObject().Find("Text")->GetComponent<Text>()->fontSize = 50;
+
+    RectTransform& errorPanel = UI::CreateRect(root, "ErrorPanel", {0.5f, 1}, {0, -240}, {520, 90});
+    UI::AddImage(errorPanel, Color::Rgba8(24, 58, 70, 170));
+    auto& errors = errorPanel.GetGameObject().AddComponentWith<ErrorDisplayer>([&](ErrorDisplayer& d) {
+        d.errorPanel = errorPanel.GetGameObject();
+        for (int i = 0; i < 5; ++i) {
+            RectTransform& slot = UI::CreateRect(errorPanel.GetGameObject(), "Slot" + std::to_string(i), {0.5f, 0.5f},
+                                                 {-200.0f + 100.0f * static_cast<float>(i), 0}, {64, 64});
+            UI::AddImage(slot, Color::Rgba8(255, 255, 255, 90)).raycastTarget = false;
+            RectTransform& mark = UI::CreateFill(slot.GetGameObject(), "Error");
+            b.Picture(mark, Keys::ErrorMarker, kBad).raycastTarget = false;
+            d.errors.emplace_back(&mark.GetGameObject());
+        }
+    });
+    t.errorDisplayer = errors;
+    game.onErrorsChanged.AddConfiguredListener([ref = Ref<ErrorDisplayer>(errors)] {
+        if (ref) ref->DisplayError();
+    });
+
+    // ---- black screen and popups
+    RectTransform& black = UI::CreateFill(root, "BlackScreen");
+    UI::AddImage(black, Color::Rgba8(10, 16, 22, 170));
+    auto& blackScreens = root.AddComponentWith<BlackScreenManager>([&](BlackScreenManager& m) { m.blackScreen = black.GetGameObject(); });
+    b.blackScreens = blackScreens;
+
+    GameObject* w = nullptr;
+    Popups::Popup& tuto = b.MakePopup(root, "TutorialPopup", {1240, 1000}, w);
+    b.Title(*w, Keys::TutorialTitle, "Comment jouer");
+    Text& tutorialText = b.Message(*w, "", options.tutorialText, -220, 480);
+    tutorialText.fontSize = 54;
+    t.texts.pop_back();  // the explanation belongs to the scene, not to the common assets
+    Button& play = b.ActionButton(*w, "PlayButton", Keys::TutorialPlay, "Jouer", {0.5f, 0}, {0, 130}, {560, 150}, kAccent);
+    play.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(tuto)] { if (p) p->LaunchHide(); });
+    tutorialButton.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(tuto)] { if (p) p->DisplayPopup(); });
+
+    Popups::Popup& win = b.MakePopup(root, "WinPopup", {1200, 820}, w);
+    b.Title(*w, Keys::WinTitle, "Bravo !");
+    b.Message(*w, Keys::WinMessage, "Vous avez réussi cette épreuve.", -220, 220);
+    Button& winContinue = b.ActionButton(*w, "ContinueButton", Keys::WinContinue, "Continuer", {0.5f, 0}, {0, 130}, {560, 150}, kGood);
+    winContinue.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(win)] { if (p) p->LaunchHide(); });
+    t.winContinue = winContinue;
+
+    Popups::Popup& lose = b.MakePopup(root, "LosePopup", {1200, 860}, w);
+    b.Title(*w, Keys::LoseTitle, "Perdu...");
+    b.Message(*w, Keys::LoseMessage, "Ce n'est pas encore ça. Voulez-vous réessayer ?", -220, 240);
+    Button& retry = b.ActionButton(*w, "RetryButton", Keys::LoseRetry, "Réessayer", {0.5f, 0}, {-270, 130}, {480, 150}, kAccent);
+    Button& giveUp = b.ActionButton(*w, "GiveUpButton", Keys::LoseGiveUp, "Abandonner", {0.5f, 0}, {270, 130}, {480, 150}, kNeutral);
+    {
+        // Retrying closes the popup, whose hiding resets the game; play then starts over with a
+        // full countdown once the reset has happened.
+        Ref<Popups::Popup> losePopup(lose);
+        Ref<MiniGame> g(game);
+        Ref<Utility::Timer> tm(timer);
+        retry.onClick.AddConfiguredListener([losePopup, g, tm] {
+            if (!losePopup) return;
+            auto once = std::make_shared<ListenerId>(0);
+            *once = losePopup->onHideEvent.AddListener([losePopup, g, tm, once] {
+                if (tm) tm->ResetTimer();
+                if (g) g->StartGame();
+                if (losePopup) losePopup->onHideEvent.RemoveListener(*once);
+            });
+            losePopup->LaunchHide();
+        });
+        giveUp.onClick.AddConfiguredListener([losePopup] { if (losePopup) losePopup->LaunchHide(); });
+    }
+    t.loseGiveUp = giveUp;
+
+    Popups::Popup& loot = b.MakePopup(root, "LootPopup", {1240, 1500}, w);
+    b.Title(*w, Keys::LootTitle, "Récompenses");
+    ScrollRect& scroll = UI::CreateScrollView(*w, "LootScroll", {0.5f, 0.5f}, {0, 20}, {1080, 1000});
+    scroll.GetComponent<Image>()->color = Color::Rgba8(240, 230, 212);
+    GameObject& grid = scroll.content->GetGameObject();
+    grid.GetComponent<VerticalLayoutGroup>()->SetEnabled(false);
+    grid.AddComponentWith<GridLayoutGroup>([](GridLayoutGroup& g) {
+        g.cellSize = {320, 360};
+        g.spacing = {24, 24};
+        g.padding = {24, 24, 24, 24};
+        g.childAlignment = TextAnchor::UpperCenter;
+        g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        g.constraintCount = 3;
+    });
+    t.lootGrid = grid;
+    t.lootScroll = scroll;
+    Button& lootContinue = b.ActionButton(*w, "ContinueButton", Keys::LootContinue, "Continuer", {0.5f, 0}, {0, 120}, {560, 150}, kGood);
+    lootContinue.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(loot)] { if (p) p->LaunchHide(); });
+    t.lootContinue = lootContinue;
+
+    Popups::Popup& pass = b.MakePopup(root, "PassPopup", {1200, 820}, w);
+    b.Title(*w, Keys::PassTitle, "Passer l'épreuve ?");
+    b.Message(*w, Keys::PassMessage, "Vous continuerez l'aventure sans les récompenses de cette épreuve.", -220, 240);
+    Button& passConfirm = b.ActionButton(*w, "ConfirmButton", Keys::PassConfirm, "Passer", {0.5f, 0}, {-270, 130}, {480, 150}, kAccentDark);
+    Button& passCancel = b.ActionButton(*w, "CancelButton", Keys::PassCancel, "Continuer", {0.5f, 0}, {270, 130}, {480, 150}, kGood);
+    passCancel.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(pass)] { if (p) p->LaunchHide(); });
+    passButton.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(pass)] { if (p) p->DisplayPopup(); });
+
+    blackScreens.popups = {tuto, win, lose, loot, pass};
+    auto& popups = root.AddComponentWith<Popups::PopupInitializer>([&](Popups::PopupInitializer& i) {
+        i.tutoPopup = tuto;
+        i.winPopup = win;
+        i.losePopup = lose;
+        i.lootPopup = loot;
+        i.passPopup = pass;
+    });
+    t.popups = popups;
+
+    auto& refs = root.AddComponentWith<TemplateAssetsReferences>([&](TemplateAssetsReferences& r) {
+        r.LinkedGame = game;
+        r.popup = popups;
+        r.PassPopupValidateButton = passConfirm;
+        r.TutorialButton = tutorialButton.GetGameObject();
+        r.PassButton = passButton.GetGameObject();
+        r.timer = timer;
+        r.ErrorPanel = errorPanel.GetGameObject();
+        r.Errors = errors.errors;
+    });
+    t.references = refs;
+    (void)width;
+    return t;
+}
+
+}  // namespace Orvik::MiniGames

@@ -1,0 +1,54 @@
+// The scene template that every game scene carries, built in code: a header with the timer,
+// the tutorial and pass buttons and the error panel; the black screen; the five popups
+// (tutorial, win, lose, loot, pass) with their animations and controls. The look is finished
+// on its own; the platform's common assets (TemplateKeys) may replace its pictures and captions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "minigames/framework/mini_game.h"
+#include "minigames/framework/popup.h"
+#include "minigames/framework/template_assets_references.h"
+#include "minigames/framework/timer.h"
+
+namespace Orvik::MiniGames {
+
+struct TemplateOptions {
+    std::string tutorialText = "Touchez l'écran pour jouer. Réussissez l'épreuve pour gagner des récompenses.";
+    bool landscape = false;
+};
+
+// A picture or caption of the template and the common-asset key that may replace it.
+struct TemplateImageSlot {
+    Engine::Ref<Engine::Image> image;
+    std::string key;
+};
+struct TemplateTextSlot {
+    Engine::Ref<Engine::Text> text;
+    std::string key;
+};
+
+struct SceneTemplate {
+    Engine::Ref<Engine::GameObject> root;
+    Engine::Ref<TemplateAssetsReferences> references;
+    Engine::Ref<Popups::PopupInitializer> popups;
+    Engine::Ref<Utility::Timer> timer;
+    Engine::Ref<ErrorDisplayer> errorDisplayer;
+    Engine::Ref<Engine::GameObject> lootGrid;       // entries of the loot popup go here
+    Engine::Ref<Engine::ScrollRect> lootScroll;
+    Engine::Ref<Engine::Button> winContinue;        // -> the loot displayer's GameEnded(true)
+    Engine::Ref<Engine::Button> loseGiveUp;         // -> GameEnded(false)
+    Engine::Ref<Engine::Button> lootContinue;
+    std::vector<TemplateImageSlot> images;
+    std::vector<TemplateTextSlot> texts;
+};
+
+// Builds the template under `canvas` (a root canvas object) and wires it to `game`. Build the
+// game's own content first: the template is drawn over it.
+SceneTemplate BuildSceneTemplate(Engine::GameObject& canvas, MiniGame& game, const TemplateOptions& options = {});
+
+}  // namespace Orvik::MiniGames
