@@ -1,7 +1,7 @@
 // Download handlers receive a response body while it arrives, so a caller decides where the
 // bytes go (memory for documents, a file for assets) without the request holding a copy.
-// Callbacks run on the main thread inside HttpClient::Poll; a handler must not destroy its
-// request from inside them.
+// Callbacks run on the main thread inside HttpClient::Poll; a handler must not start, abort or
+// destroy requests from inside them.
 #pragma once
 
 #include <cstddef>

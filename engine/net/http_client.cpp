@@ -130,6 +130,8 @@ HttpRequest HttpClient::Get(std::string url, std::vector<HttpHeader> headers, st
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedTimeSeconds);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Rovanter/0.1");
+    // Larger socket reads: fewer system calls and callbacks per megabyte of asset.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     if (!ApplyHeaders(*t)) {
         curl_easy_cleanup(easy);
         t->easy = nullptr;

@@ -16,9 +16,11 @@ struct HttpSettings {
     std::string caFile;
     long connectTimeoutMs = 15000;
     // A transfer slower than lowSpeedLimitBytesPerSecond for lowSpeedTimeSeconds fails, so a
-    // stalled server cannot hold a download (and the player) forever.
+    // stalled server cannot hold a download (and the player) forever. The speed is averaged over
+    // the last few seconds: with a limit of a few bytes per second, the burst before a stall
+    // would hide it for that long, so the limit is one no usable link falls below.
     long lowSpeedTimeSeconds = 30;
-    long lowSpeedLimitBytesPerSecond = 1;
+    long lowSpeedLimitBytesPerSecond = 1024;
     // Bodies above this size fail the request: a hostile or broken platform must not fill the
     // device or the in-memory copy.
     std::uint64_t maxBodyBytes = 512ull * 1024 * 1024;

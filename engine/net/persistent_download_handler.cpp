@@ -20,8 +20,21 @@ std::span<const std::byte> PersistentDownloadHandler::GetContent(const HttpReque
     return handler ? handler->Data() : std::span<const std::byte>();
 }
 
+namespace {
+constexpr std::size_t kWriteSlice = 256 * 1024;
+}
+
+bool PersistentDownloadHandler::WritePending() {
+    std::size_t n = _currentDataIndex - _writtenIndex;
+    if (n == 0) return true;
+    if (std::fwrite(_data.get() + _writtenIndex, 1, n, _fileStream) != n) return Fail("could not write");
+    _writtenIndex = _currentDataIndex;
+    return true;
+}
+
 void PersistentDownloadHandler::CloseFileStream() {
     if (_fileStream) {
+        WritePending();  // what arrived before a failure is on disk, as with a write per chunk
         std::fclose(_fileStream);
         _fileStream = nullptr;
     }
@@ -30,8 +43,10 @@ void PersistentDownloadHandler::CloseFileStream() {
 bool PersistentDownloadHandler::ReceiveContentLength(std::int64_t length) {
     // The client has already refused lengths above its size cap, so this cannot be made to
     // allocate without bound.
-    _data.assign(length > 0 ? static_cast<std::size_t>(length) : 0, std::byte{0});
+    _dataSize = length > 0 ? static_cast<std::size_t>(length) : 0;
+    _data = _dataSize ? std::make_unique_for_overwrite<std::byte[]>(_dataSize) : nullptr;
     _currentDataIndex = 0;
+    _writtenIndex = 0;
     return true;
 }
 
@@ -50,26 +65,29 @@ bool PersistentDownloadHandler::OpenFile() {
     }
     _fileStream = std::fopen(_targetFilePath.c_str(), "wb");
     if (!_fileStream) return Fail("could not open");
-    // Fewer, larger writes than one per 4096-byte chunk.
-    std::setvbuf(_fileStream, nullptr, _IOFBF, 1 << 16);
     return true;
 }
 
 bool PersistentDownloadHandler::ReceiveData(std::span<const std::byte> chunk) {
     if (!_fileStream && !OpenFile()) return false;
-    if (std::fwrite(chunk.data(), 1, chunk.size(), _fileStream) != chunk.size()) return Fail("could not write");
     std::size_t end = _currentDataIndex + chunk.size();
-    if (end > _data.size()) _data.resize(std::max(end, _data.size() * 2));
-    std::memcpy(_data.data() + _currentDataIndex, chunk.data(), chunk.size());
+    if (end > _dataSize) {
+        std::size_t size = std::max(end, _dataSize * 2);
+        auto grown = std::make_unique_for_overwrite<std::byte[]>(size);
+        if (_currentDataIndex) std::memcpy(grown.get(), _data.get(), _currentDataIndex);
+        _data = std::move(grown);
+        _dataSize = size;
+    }
+    std::memcpy(_data.get() + _currentDataIndex, chunk.data(), chunk.size());
     _currentDataIndex = end;
-    return true;
+    return _currentDataIndex - _writtenIndex < kWriteSlice || WritePending();
 }
 
 bool PersistentDownloadHandler::CompleteContent() {
     // An empty body brings no chunk; the file must still be created or truncated, or a stale
     // copy from an earlier download would pass for the new one.
     if (!_fileStream && !OpenFile()) return false;
-    bool flushed = std::fflush(_fileStream) == 0;
+    bool flushed = WritePending() && std::fflush(_fileStream) == 0;
     if (!flushed) Fail("could not write");
     int closed = std::fclose(_fileStream);
     _fileStream = nullptr;
@@ -78,7 +96,7 @@ bool PersistentDownloadHandler::CompleteContent() {
 }
 
 std::span<const std::byte> PersistentDownloadHandler::Data() const {
-    return std::span<const std::byte>(_data.data(), _currentDataIndex);
+    return std::span<const std::byte>(_data.get(), _currentDataIndex);
 }
 
 }  // namespace Engine

@@ -9,9 +9,9 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/net/download_handler.h"
 
@@ -40,12 +40,18 @@ public:
 
 private:
     bool OpenFile();
+    bool WritePending();
     bool Fail(const std::string& what);
 
     std::string _targetFilePath;
     std::FILE* _fileStream = nullptr;
-    std::vector<std::byte> _data;
+    // Not a vector: sizing it from the announced length must not cost a zero fill of every body.
+    std::unique_ptr<std::byte[]> _data;
+    std::size_t _dataSize = 0;
     std::size_t _currentDataIndex = 0;
+    // Chunks reach the file from the in-memory copy in large slices: one copy fewer than going
+    // through a stdio buffer, and fewer system calls than a write per 4096-byte chunk.
+    std::size_t _writtenIndex = 0;
 };
 
 }  // namespace Engine

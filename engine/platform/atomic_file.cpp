@@ -24,7 +24,10 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path path) : path_(std::move
         error_ = "could not create the folder " + folder.string() + ": " + ec.message();
         return;
     }
-    tempPath_ = (folder / ("." + path_.filename().string() + ".tmp-XXXXXX")).string();
+    std::string name = ".";
+    name += path_.filename().string();
+    name += ".tmp-XXXXXX";
+    tempPath_ = (folder / name).string();
     fd_ = mkstemp(tempPath_.data());
     if (fd_ < 0) {
         error_ = Describe("could not create a temporary file for", path_);

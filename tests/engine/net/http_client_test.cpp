@@ -25,7 +25,10 @@ HttpSettings ShortSettings(const std::string& platform) {
     HttpSettings s;
     s.platformBase = platform;
     s.connectTimeoutMs = 2000;
+    // curl averages the speed over the last few seconds, so the burst before a stall would hide
+    // it from a limit of a few bytes per second for longer than a test should wait.
     s.lowSpeedTimeSeconds = 1;
+    s.lowSpeedLimitBytesPerSecond = 10000;
     s.maxBodyBytes = 60000;
     return s;
 }
@@ -68,8 +71,8 @@ TEST_F(HttpClientTest, HttpErrorsAndNetworkErrorsAreToldApart) {
     const Case cases[] = {
         {server.Url("/status/500"), RequestResult::ProtocolError, 500, "HTTP 500"},
         {server.Url("/status/404"), RequestResult::ProtocolError, 404, "HTTP 404"},
-        {server.Url("/close-mid-body"), RequestResult::ConnectionError, 200, ""},
-        {server.Url("/stall"), RequestResult::ConnectionError, 200, ""},
+        {server.Url("/close-mid-body"), RequestResult::ConnectionError, 200, "bytes remaining"},
+        {server.Url("/stall"), RequestResult::ConnectionError, 200, "too slow"},
         // Over the 60000-byte cap, announced and unannounced.
         {server.Url("/bytes/60001"), RequestResult::ConnectionError, 200, "size cap"},
         {server.Url("/chunked/60001"), RequestResult::ConnectionError, 200, "size cap"},

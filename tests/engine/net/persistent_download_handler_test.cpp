@@ -43,6 +43,7 @@ protected:
         HttpSettings s;
         s.platformBase = server.Base();
         s.lowSpeedTimeSeconds = 1;
+        s.lowSpeedLimitBytesPerSecond = 10000;
         return s;
     }()};
     TempDir dir;

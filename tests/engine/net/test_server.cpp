@@ -85,7 +85,7 @@ void TestServer::Routes() {
                                          sink.write(part.data(), part.size());
                                          return true;
                                      }
-                                     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+                                     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
                                      while (!stopping_ && std::chrono::steady_clock::now() < until)
                                          std::this_thread::sleep_for(std::chrono::milliseconds(10));
                                      return false;

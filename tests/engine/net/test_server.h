@@ -3,7 +3,7 @@
 //   /chunked/N       the same bytes, chunked (no length announced)
 //   /status/N        status N with a short body
 //   /close-mid-body  announces 100000 bytes, sends 30000, closes the connection
-//   /stall           announces 100000 bytes, sends 1000, then sends nothing for 3 s
+//   /stall           announces 100000 bytes, sends 1000, then sends nothing for 6 s
 //   /redirect?to=U   302 to U;  /loop  302 to itself
 //   /headers         200; the request's headers are recorded (see Seen)
 #pragma once
