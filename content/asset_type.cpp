@@ -16,9 +16,10 @@ struct TypeName {
 };
 
 TypeName NameOf(AssetType type) {
-    if (type == AssetType::VideoPlayer)
-        return {"UnityEngine.Video.VideoPlayer", "UnityEngine.VideoModule, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"};
-    return {"UnityEngine.Texture2D", "UnityEngine.CoreModule, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"};
+    // Our engine's own type names: only this program reads the tag back.
+    constexpr std::string_view assembly = "Rovanter.Engine, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    if (type == AssetType::VideoPlayer) return {"Rovanter.Engine.VideoPlayer", assembly};
+    return {"Rovanter.Engine.Texture", assembly};
 }
 
 const char HolderKey = 0;
