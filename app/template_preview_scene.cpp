@@ -1,0 +1,93 @@
+#include "app/template_preview_scene.h"
+
+#include <string>
+
+#include "engine/ui/factory.h"
+#include "minigames/framework/scene_template.h"
+
+namespace Rovanter {
+namespace {
+using namespace Engine;
+using Orvik::MiniGames::GameState;
+using Orvik::MiniGames::MiniGame;
+
+// Tap every lantern to win; each wrong tap on the water counts an error.
+class LanternGame : public Cloneable<LanternGame, MiniGame> {
+public:
+    std::vector<Ref<Button>> lanterns;
+    int lit = 0;
+
+    void Light(Button& b) {
+        if (State() != GameState::PLAY || !b.interactable) return;
+        b.SetInteractable(false);
+        if (auto* image = b.targetGraphic.Get()) image->color = Color::Rgba8(255, 214, 102);
+        if (++lit == static_cast<int>(lanterns.size())) WinGame();
+    }
+
+protected:
+    void InitGameBase() override {
+        lit = 0;
+        for (auto& l : lanterns)
+            if (Button* b = l.Get()) {
+                b->SetInteractable(true);
+                if (auto* image = b->targetGraphic.Get()) image->color = Color::Rgba8(90, 110, 140);
+            }
+        MiniGame::InitGameBase();
+    }
+};
+
+void Build(Scene& scene) {
+    Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
+    GameObject& root = canvas.GetGameObject();
+    UI::AddImage(UI::CreateFill(root, "Sky"), Color::Rgba8(34, 52, 88));
+    RectTransform& water = UI::CreateRect(root, "Water", {0.5f, 0}, {0, 380}, {0, 760});
+    water.anchorMin = {0, 0};
+    water.anchorMax = {1, 0};
+    UI::AddImage(water, Color::Rgba8(28, 84, 110));
+    auto& game = root.AddComponent<LanternGame>();
+    Button& miss = water.GetGameObject().AddComponent<Button>();
+    miss.transition = Selectable::Transition::None;
+    miss.onClick.AddConfiguredListener([g = Ref<LanternGame>(game)] {
+        if (g && g->State() == GameState::PLAY) g->AddError();
+    });
+    const Vector2 spots[] = {{-450, 350}, {-120, 520}, {260, 300}, {480, 620}, {40, 60}};
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        Button& lantern = UI::CreateButton(root, "Lantern" + std::to_string(i), "", {0.5f, 0.5f}, spots[i], {170, 210},
+                                           Color::Rgba8(90, 110, 140));
+        lantern.onClick.AddConfiguredListener([g = Ref<LanternGame>(game), b = Ref<Button>(lantern)] {
+            if (g && b) g->Light(*b);
+        });
+        game.lanterns.emplace_back(&lantern);
+    }
+    auto parts = Orvik::MiniGames::BuildSceneTemplate(root, game,
+                                                      {"Allumez toutes les lanternes en les touchant. Attention : "
+                                                       "chaque touche dans l'eau compte comme une erreur.",
+                                                       false});
+    parts.popups->tutoPopup->mustBeDisplayedOnAwake = true;
+    game.canHaveError = true;
+    game.maximumErrors = 5;
+}
+}  // namespace
+
+void RegisterTemplatePreviewScene(World& world) {
+    world.RegisterScene({kTemplatePreviewSceneName, "Scenes/TemplatePreview.scene", Build});
+}
+
+bool OpenPreviewPopup(World& world, std::string_view popup) {
+    const std::string base = "Canvas/SceneTemplate/";
+    const std::pair<std::string_view, const char*> names[] = {
+        {"tutorial", "TutorialPopup"}, {"win", "WinPopup"}, {"lose", "LosePopup"}, {"loot", "LootPopup"}, {"pass", "PassPopup"}};
+    for (const auto& [key, object] : names) {
+        if (key != popup) continue;
+        GameObject* o = world.FindObject(base + object);
+        auto* p = o ? o->GetComponent<Orvik::Popups::Popup>() : nullptr;
+        if (p == nullptr) return false;
+        if (GameObject* tuto = world.FindObject(base + "TutorialPopup"); tuto && key != "tutorial")
+            if (auto* t = tuto->GetComponent<Orvik::Popups::Popup>()) t->HidePopup();
+        p->DisplayPopup();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace Rovanter
