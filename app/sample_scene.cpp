@@ -52,7 +52,7 @@ private:
     ListenerId listener_ = 0;
 };
 
-void Build(Scene& scene) {
+void Build(Engine::Scene& scene) {
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
     UI::AddImage(UI::CreateFill(root, "Background"), Color::Rgba8(246, 241, 231));

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-void Build(Scene& scene) {
+void Build(Engine::Scene& scene) {
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
     UI::AddImage(UI::CreateFill(root, "Sky"), Color::Rgba8(34, 52, 88));

@@ -1,6 +1,7 @@
 #include "minigames/framework/scene_template.h"
 
 #include "engine/ui/factory.h"
+#include "minigames/framework/template_initializer.h"
 #include "minigames/framework/template_keys.h"
 
 namespace Orvik::MiniGames {
@@ -208,6 +209,12 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     });
     t.popups = popups;
 
+    // The initializer comes first: the scene's settings (the timer's duration) must be applied
+    // before the references connect the timer to the game.
+    auto& initializer = root.AddComponentWith<TemplateInitializer>([&](TemplateInitializer& i) {
+        for (auto& slot : t.images) i.ListOfImageReference.emplace_back(slot.image, slot.key);
+        for (auto& slot : t.texts) i.ListOfTextReference.emplace_back(slot.text, slot.key);
+    });
     auto& refs = root.AddComponentWith<TemplateAssetsReferences>([&](TemplateAssetsReferences& r) {
         r.LinkedGame = game;
         r.popup = popups;
@@ -218,7 +225,9 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
         r.ErrorPanel = errorPanel.GetGameObject();
         r.Errors = errors.errors;
     });
+    initializer.TemplateAssetsReferences = refs;
     t.references = refs;
+    t.initializer = initializer;
     (void)width;
     return t;
 }

@@ -13,6 +13,7 @@
 #include "minigames/framework/mini_game.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/template_assets_references.h"
+#include "minigames/framework/template_initializer.h"
 #include "minigames/framework/timer.h"
 
 namespace Orvik::MiniGames {
@@ -35,6 +36,7 @@ struct TemplateTextSlot {
 struct SceneTemplate {
     Engine::Ref<Engine::GameObject> root;
     Engine::Ref<TemplateAssetsReferences> references;
+    Engine::Ref<TemplateInitializer> initializer;
     Engine::Ref<Popups::PopupInitializer> popups;
     Engine::Ref<Utility::Timer> timer;
     Engine::Ref<ErrorDisplayer> errorDisplayer;

@@ -1,0 +1,77 @@
+#include "minigames/framework/template_initializer.h"
+
+#include "content/common_asset.h"
+#include "engine/core/log.h"
+#include "minigames/framework/loot_displayer.h"
+#include "minigames/framework/popup.h"
+#include "minigames/framework/template_assets_references.h"
+
+namespace {
+TemplateSource* currentSource = nullptr;
+}
+
+TemplateSource* TemplateSource::Current() { return currentSource; }
+void TemplateSource::SetCurrent(TemplateSource* source) { currentSource = source; }
+
+ImageReference::ImageReference(Engine::Image& image)
+    : Image(image), Key(image.sprite ? image.sprite->name : std::string()) {}
+
+TextReference::TextReference(Engine::Text& text) : Text(text), Key(text.text) {}
+
+void TemplateInitializer::InitTemplate() {
+    TemplateSource* source = TemplateSource::Current();
+    const auto* sprites = source ? source->TemplateSprites() : nullptr;
+    if (sprites == nullptr) return;
+    for (auto& ref : ListOfImageReference) {
+        auto it = sprites->find(ref.Key);
+        if (it != sprites->end() && ref.Image) ref.Image->sprite = it->second;
+    }
+    const auto* texts = source->TemplateTexts();
+    if (texts == nullptr) return;
+    for (auto& ref : ListOfTextReference) {
+        auto it = texts->find(ref.Key);
+        if (it != texts->end() && ref.Text) ref.Text->text = it->second;
+    }
+}
+
+void TemplateInitializer::SetTemplate() {
+    TemplateSource* source = TemplateSource::Current();
+    Rovanter::Scene* scene = source ? source->CurrentTemplateScene() : nullptr;
+    ::TemplateAssetsReferences* refs = TemplateAssetsReferences.Get();
+    if (scene == nullptr || refs == nullptr) return;
+    if (Orvik::Utility::Timer* timer = refs->timer.Get()) {
+        Engine::Log::Info("Timer: " + std::to_string(timer->delay));
+        if (scene->timer != 0) {
+            timer->delay = scene->timer;
+            Engine::Log::Info("Timer: " + std::to_string(timer->delay));
+            if (auto* bg = timer->timerBackground.Get()) bg->SetActive(true);
+            timer->AutoStartTimer = scene->autoStart;
+        } else if (auto* bg = timer->timerBackground.Get()) {
+            bg->SetActive(false);
+        }
+    }
+    if (auto* popups = refs->popup.Get())
+        if (auto* tuto = popups->tutoPopup.Get()) tuto->mustBeDisplayedOnAwake = !scene->autoStart;
+    if (refs->LootDisplayer) source->FillReward(*refs->LootDisplayer.Get(), *scene);
+    if (auto* panel = refs->ErrorPanel.Get()) panel->SetActive(scene->authorizedAttempt > 0);
+    if (auto* pass = refs->PassButton.Get()) pass->SetActive(scene->isSkippable);
+}
+
+std::vector<std::string> TemplateInitializer::GetAllTemplatesAssetsKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& r : ListOfImageReference) keys.push_back(r.Key);
+    for (const auto& r : ListOfTextReference) keys.push_back(r.Key);
+    return keys;
+}
+
+void TemplateInitializer::SetReferences() {
+    auto list = Rovanter::CommonAssetList::CreateFromJSON("{\"values\":" + CommonAssetJson + "}");
+    ListOfImageReference.clear();
+    ListOfTextReference.clear();
+    if (!list) return;
+    auto isKey = [&](const std::string& key) { return !key.empty() && list->Item(key) != nullptr; };
+    for (auto* image : GetGameObject().GetComponentsInChildren<Engine::Image>(true))
+        if (image->sprite && isKey(image->sprite->name)) ListOfImageReference.emplace_back(*image);
+    for (auto* text : GetGameObject().GetComponentsInChildren<Engine::Text>(true))
+        if (isKey(text->text)) ListOfTextReference.emplace_back(*text);
+}

@@ -1,0 +1,71 @@
+// Fills a scene template from the running scenario: the template pictures and captions the
+// platform publishes as common assets (by key), and the current scene's settings (timer,
+// tutorial, coins and loot, error panel, pass button). The scenario database is the source;
+// it installs itself as the TemplateSource when start-up has made the template dictionaries.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/scene.h"
+#include "engine/core/component.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+
+class TemplateAssetsReferences;
+
+// What a template reads from the running scenario.
+class TemplateSource {
+public:
+    virtual ~TemplateSource() = default;
+    // None until start-up has made them.
+    virtual const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const = 0;
+    virtual const std::map<std::string, std::string>* TemplateTexts() const = 0;
+    virtual Rovanter::Scene* CurrentTemplateScene() = 0;
+    // Called with the template's reward and the scene's loot, so that the source (which owns
+    // the inventory) fills the reward; empty by default.
+    virtual void FillReward(Engine::Component& /*lootDisplayer*/, const Rovanter::Scene& /*scene*/) {}
+
+    static TemplateSource* Current();
+    static void SetCurrent(TemplateSource* source);
+};
+
+struct ImageReference {
+    Engine::Ref<Engine::Image> Image;
+    std::string Key;
+    ImageReference() = default;
+    ImageReference(Engine::Ref<Engine::Image> image, std::string key) : Image(std::move(image)), Key(std::move(key)) {}
+    // The key is the name of the image's current sprite.
+    explicit ImageReference(Engine::Image& image);
+};
+
+struct TextReference {
+    Engine::Ref<Engine::Text> Text;
+    std::string Key;
+    TextReference() = default;
+    TextReference(Engine::Ref<Engine::Text> text, std::string key) : Text(std::move(text)), Key(std::move(key)) {}
+    // The key is the text's current content.
+    explicit TextReference(Engine::Text& text);
+};
+
+class TemplateInitializer : public Engine::Cloneable<TemplateInitializer> {
+public:
+    Engine::Ref<::TemplateAssetsReferences> TemplateAssetsReferences;
+    std::vector<ImageReference> ListOfImageReference;
+    std::vector<TextReference> ListOfTextReference;
+    std::string CommonAssetJson;
+
+    void InitTemplate();
+    void SetTemplate();
+    std::vector<std::string> GetAllTemplatesAssetsKeys() const;
+    void SetReferences();
+
+protected:
+    // Before TemplateAssetsReferences connects: its timer check must see the scene's duration.
+    void OnCreate() override {
+        InitTemplate();
+        SetTemplate();
+    }
+};

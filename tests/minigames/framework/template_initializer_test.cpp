@@ -1,0 +1,116 @@
+#include "minigames/framework/template_initializer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/harness.h"
+#include "engine/ui/factory.h"
+#include "minigames/framework/scene_template.h"
+#include "minigames/framework/template_keys.h"
+
+namespace {
+using namespace Engine;
+using namespace Orvik::MiniGames;
+
+class PlainGame : public Cloneable<PlainGame, MiniGame> {};
+
+struct FakeSource : TemplateSource {
+    std::optional<std::map<std::string, SpritePtr>> sprites;
+    std::optional<std::map<std::string, std::string>> texts;
+    std::optional<Rovanter::Scene> scene;
+    const std::map<std::string, SpritePtr>* TemplateSprites() const override { return sprites ? &*sprites : nullptr; }
+    const std::map<std::string, std::string>* TemplateTexts() const override { return texts ? &*texts : nullptr; }
+    Rovanter::Scene* CurrentTemplateScene() override { return scene ? &*scene : nullptr; }
+};
+
+struct InitializerFixture : testing::Test {
+    Harness h;
+    FakeSource source;
+    PlainGame* game = nullptr;
+    SceneTemplate parts;
+    InitializerFixture() { TemplateSource::SetCurrent(&source); }
+    ~InitializerFixture() override { TemplateSource::SetCurrent(nullptr); }
+    void Load() {
+        h.world().RegisterScene({"Game", "", [&](Engine::Scene& s) {
+                                     Canvas& canvas = UI::CreateCanvas(s, "Canvas");
+                                     game = &canvas.GetGameObject().AddComponent<PlainGame>();
+                                     parts = BuildSceneTemplate(canvas.GetGameObject(), *game);
+                                 }});
+        ASSERT_TRUE(h.world().LoadSceneNow("Game"));
+        h.Seconds(0.5f);
+    }
+    Rovanter::Scene& SceneRecord() {
+        if (!source.scene) source.scene.emplace();
+        return *source.scene;
+    }
+    GameObject* Find(const std::string& path) { return h.Find("Canvas/SceneTemplate/" + path); }
+};
+
+TEST_F(InitializerFixture, DownloadedPicturesAndCaptionsReplaceTheAuthoredOnesByKey) {
+    auto coin = Sprite::FromTexture(std::make_shared<Texture>(8, 8));
+    source.sprites = std::map<std::string, SpritePtr>{{std::string(TemplateKeys::PopupBackground), coin}};
+    source.texts = std::map<std::string, std::string>{{std::string(TemplateKeys::WinTitle), "Victoire !"}};
+    Load();
+    EXPECT_EQ(Find("WinPopup/Window/Title")->GetComponent<Text>()->text, "Victoire !");
+    EXPECT_EQ(Find("LosePopup/Window/Title")->GetComponent<Text>()->text, "Perdu...") << "a missing key keeps the authored text";
+    // One key used by the five popup windows: all five show the same picture.
+    for (const char* p : {"TutorialPopup", "WinPopup", "LosePopup", "LootPopup", "PassPopup"})
+        EXPECT_EQ(Find(std::string(p) + "/Window")->GetComponent<Image>()->sprite, coin) << p;
+    auto keys = parts.initializer->GetAllTemplatesAssetsKeys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), std::string(TemplateKeys::PopupBackground)), 5);
+    for (auto key : TemplateKeys::kCaptions) EXPECT_NE(std::find(keys.begin(), keys.end(), std::string(key)), keys.end()) << key;
+}
+
+TEST_F(InitializerFixture, NoDictionariesLeaveTheAuthoredLook) {
+    source.texts = std::map<std::string, std::string>{{std::string(TemplateKeys::WinTitle), "Victoire !"}};
+    Load();  // texts are only applied once pictures exist
+    EXPECT_EQ(Find("WinPopup/Window/Title")->GetComponent<Text>()->text, "Bravo !");
+}
+
+TEST_F(InitializerFixture, SceneWithTimerAndAutoStartCountsAtOnceWithoutTutorial) {
+    SceneRecord().timer = 90;
+    SceneRecord().autoStart = true;
+    Load();
+    EXPECT_FALSE(Find("TutorialPopup")->ActiveSelf());
+    EXPECT_TRUE(Find("Header/Timer")->ActiveSelf());
+    EXPECT_EQ(parts.timer->timeDisplayText->text, "01:30");
+    EXPECT_TRUE(h.log().Contains(LogLevel::Info, "Timer: 90"));
+    h.Seconds(1.2f);
+    EXPECT_EQ(parts.timer->timeDisplayText->text, "01:29");
+}
+
+TEST_F(InitializerFixture, SceneWithoutTimerHidesItAndNeverLosesByTime) {
+    SceneRecord().timer = 0;
+    SceneRecord().autoStart = false;
+    SceneRecord().authorizedAttempt = 0;
+    SceneRecord().isSkippable = false;
+    Load();
+    EXPECT_FALSE(Find("Header/Timer")->ActiveSelf());
+    EXPECT_TRUE(Find("TutorialPopup")->ActiveSelf());
+    EXPECT_EQ(game->State(), GameState::PAUSE) << "the tutorial pauses the game";
+    EXPECT_FALSE(Find("ErrorPanel")->ActiveSelf());
+    EXPECT_FALSE(Find("Header/PassButton")->ActiveSelf());
+    game->StartGame();
+    h.Seconds(5);
+    EXPECT_EQ(game->State(), GameState::PLAY);
+}
+
+TEST_F(InitializerFixture, AttemptsAndSkippingShowThePanelAndThePassButton) {
+    SceneRecord().authorizedAttempt = 3;
+    SceneRecord().isSkippable = true;
+    Load();
+    EXPECT_TRUE(Find("ErrorPanel")->ActiveSelf());
+    EXPECT_TRUE(Find("Header/PassButton")->ActiveSelf());
+}
+
+TEST_F(InitializerFixture, SetReferencesRebuildsTheListsFromACommonAssetsDocument) {
+    Load();
+    auto& init = *parts.initializer;
+    Find("WinPopup/Window/Title")->GetComponent<Text>()->text = "text-win-title";
+    init.CommonAssetJson = R"([{"key": "text-win-title", "type": "Text", "value": "Bravo"}])";
+    init.SetReferences();
+    ASSERT_EQ(init.ListOfTextReference.size(), 1u);
+    EXPECT_EQ(init.ListOfTextReference[0].Key, "text-win-title");
+    EXPECT_TRUE(init.ListOfImageReference.empty());
+}
+
+}  // namespace
