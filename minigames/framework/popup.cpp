@@ -1,5 +1,6 @@
 #include "minigames/framework/popup.h"
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 
@@ -122,4 +123,32 @@ void InfoPopup::DisplayInfoPopup(const std::string& title, const std::string& de
 void ConfirmationPopup::SetTitleAndMessage(const std::string& title, const std::string& message) {
     if (Engine::Text* t = Title.Get()) t->text = title;
     if (Engine::Text* m = Message.Get()) m->text = message;
+}
+
+void ArPopup::Init(const std::string& title, const std::string& message) {
+    if (Engine::Text* t = PopupTitle.Get()) t->text = title;
+    if (Engine::Text* m = PopupMessage.Get()) m->text = message;
+    TemplateSource* source = TemplateSource::Current();
+    const Rovanter::CommonAssetList* assets = source ? source->TemplateCommonAssets() : nullptr;
+    if (assets == nullptr) return;
+    for (auto& ref : ListOfImageReference) {
+        const Rovanter::CommonAsset* asset = assets->Item(ref.Key);
+        if (asset == nullptr) continue;
+        if (asset->assetType != Rovanter::AssetType::Texture || !asset->asset) {
+            Engine::Log::Error("The asset: " + ref.Key + " is not an image");
+            continue;
+        }
+        auto texture = std::static_pointer_cast<Engine::Texture>(asset->asset);
+        if (Engine::Image* image = ref.Image.Get())
+            image->sprite = Engine::Sprite::Create(
+                texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, {0.5f, 0.5f});
+    }
+}
+
+void ArPopup::SetReferences() {
+    ListOfImageReference.clear();
+    auto list = Rovanter::CommonAssetList::CreateFromJSON("{\"values\":" + CommonAssetJson + "}");
+    if (!list) return;
+    for (auto* image : GetGameObject().GetComponentsInChildren<Engine::Image>(true))
+        if (image->sprite && !image->sprite->name.empty() && list->Item(image->sprite->name)) ListOfImageReference.emplace_back(*image);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/event_list.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "minigames/framework/template_initializer.h"
 
 // Receivers of the popup animations' events; objects that play the popup animation without
 // being popups carry a DirtyPopupFix so the events find someone.
@@ -110,6 +111,17 @@ public:
     Engine::Ref<Engine::Text> Title;
     Engine::Ref<Engine::Text> Description;
     void DisplayInfoPopup(const std::string& title, const std::string& description);
+};
+
+// A notice whose pictures come from the template common assets (the AR notices).
+class ArPopup : public Engine::Cloneable<ArPopup> {
+public:
+    std::vector<ImageReference> ListOfImageReference;
+    Engine::Ref<Engine::Text> PopupTitle;
+    Engine::Ref<Engine::Text> PopupMessage;
+    std::string CommonAssetJson;
+    void Init(const std::string& title, const std::string& message);
+    void SetReferences();
 };
 
 class ConfirmationPopup : public Engine::Cloneable<ConfirmationPopup> {

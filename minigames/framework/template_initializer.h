@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/common_asset.h"
 #include "content/scene.h"
 #include "engine/core/component.h"
 #include "engine/render/sprite.h"
@@ -24,6 +25,8 @@ public:
     virtual const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const = 0;
     virtual const std::map<std::string, std::string>* TemplateTexts() const = 0;
     virtual Rovanter::Scene* CurrentTemplateScene() = 0;
+    // The template common assets of the running scenario (pictures decoded); none before start-up.
+    virtual const Rovanter::CommonAssetList* TemplateCommonAssets() const { return nullptr; }
     // Called with the template's reward and the scene's loot, so that the source (which owns
     // the inventory) fills the reward; empty by default.
     virtual void FillReward(Engine::Component& /*lootDisplayer*/, const Rovanter::Scene& /*scene*/) {}

@@ -92,3 +92,45 @@ TEST(DelayComponent, RaisesOncePerInit) {
 }
 
 }  // namespace
+
+namespace {
+struct CommonAssetsSource : TemplateSource {
+    Rovanter::CommonAssetList list;
+    const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const override { return nullptr; }
+    const std::map<std::string, std::string>* TemplateTexts() const override { return nullptr; }
+    Rovanter::Scene* CurrentTemplateScene() override { return nullptr; }
+    const Rovanter::CommonAssetList* TemplateCommonAssets() const override { return &list; }
+};
+
+TEST(ArPopupTest, PicturesComeFromTheTemplateCommonAssets) {
+    Engine::Harness h;
+    CommonAssetsSource source;
+    Rovanter::CommonAsset picture, caption;
+    picture.key = "ar-logo";
+    picture.type = "Image";
+    picture.assetType = Rovanter::AssetType::Texture;
+    picture.asset = std::make_shared<Engine::Texture>(20, 10);
+    caption.key = "ar-caption";
+    caption.type = "Text";
+    source.list.values = {picture, caption};
+    TemplateSource::SetCurrent(&source);
+    Engine::GameObject& o = h.world().CreateObject("ArPopup");
+    auto& logo = o.AddChild("logo").AddComponent<Engine::Image>();
+    auto& other = o.AddChild("other").AddComponent<Engine::Image>();
+    auto& absent = o.AddChild("absent").AddComponent<Engine::Image>();
+    auto& title = o.AddChild("title").AddComponent<Engine::Text>();
+    auto& popup = o.AddComponentWith<ArPopup>([&](ArPopup& p) {
+        p.ListOfImageReference = {{logo, "ar-logo"}, {other, "ar-caption"}, {absent, "nowhere"}};
+        p.PopupTitle = title;
+    });
+    popup.Init("Réalité augmentée", "Votre téléphone ne la permet pas.");
+    TemplateSource::SetCurrent(nullptr);
+    EXPECT_EQ(title.text, "Réalité augmentée");
+    ASSERT_TRUE(logo.sprite);
+    EXPECT_EQ(logo.sprite->rect, (Engine::Rect{0, 0, 20, 10}));
+    EXPECT_EQ(logo.sprite->pivot, (Engine::Vector2{0.5f, 0.5f}));
+    EXPECT_FALSE(other.sprite);
+    EXPECT_FALSE(absent.sprite);
+    EXPECT_TRUE(h.log().Contains(Engine::LogLevel::Error, "The asset: ar-caption is not an image"));
+}
+}  // namespace
