@@ -16,6 +16,10 @@ struct Sprite {
     Vector2 pivot{0.5f, 0.5f};   // normalised within rect
     float pixelsPerUnit = 100;
     std::string name;
+    // Nine-slice borders in texture pixels (left, bottom, right, top): a sliced image keeps the
+    // corners at their size and stretches the middle.
+    float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+    bool HasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
 
     // A sprite over the whole texture.
     static std::shared_ptr<Sprite> Create(TexturePtr texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},

@@ -81,6 +81,26 @@ void Quad(MeshBuilder& m, const Affine2& world, Rect r, Vector2 uvMin, Vector2 u
     m.Triangle(a, d, e);
 }
 
+// Nine quads: corners keep their size (in canvas units, 100 pixels per unit as authored),
+// edges stretch one way, the middle both; borders shrink together when the rect is too small.
+void SlicedQuads(MeshBuilder& m, const Affine2& world, Rect r, const Sprite& s, Vector2 uvBL, Vector2 uvTR, Color c) {
+    const float unit = 100.0f / std::max(s.pixelsPerUnit, 0.001f);
+    float l = s.borderLeft * unit, rr = s.borderRight * unit, b = s.borderBottom * unit, t = s.borderTop * unit;
+    const float sx = l + rr > r.width && l + rr > 0 ? r.width / (l + rr) : 1;
+    const float sy = b + t > r.height && b + t > 0 ? r.height / (b + t) : 1;
+    l *= sx, rr *= sx, b *= sy, t *= sy;
+    const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
+    const float tw = s.rect.width > 0 ? s.rect.width : 1, th = s.rect.height > 0 ? s.rect.height : 1;
+    const float us[4] = {uvBL.x, uvBL.x + (uvTR.x - uvBL.x) * s.borderLeft / tw, uvTR.x - (uvTR.x - uvBL.x) * s.borderRight / tw, uvTR.x};
+    const float vs[4] = {uvBL.y, uvBL.y + (uvTR.y - uvBL.y) * s.borderBottom / th, uvTR.y - (uvTR.y - uvBL.y) * s.borderTop / th, uvTR.y};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            Quad(m, world, Rect::MinMax(xs[i], ys[j], xs[i + 1], ys[j + 1]), {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c);
+        }
+}
+
 Rect PreserveAspect(Rect r, Vector2 content) {
     if (content.x <= 0 || content.y <= 0 || r.width <= 0 || r.height <= 0) return r;
     const float scale = std::min(r.width / content.x, r.height / content.y);
@@ -108,7 +128,9 @@ void AddImage(DrawList& out, const Image& image, const UIVisit& v) {
         uvTR = SpriteUv(*sprite, {sprite->rect.xMax(), sprite->rect.yMax()});
     }
     const float fill = Mathf::Clamp01(image.fillAmount);
-    if (image.type != Image::Type::Filled || fill >= 1) {
+    if (image.type == Image::Type::Sliced && sprite && sprite->HasBorder()) {
+        SlicedQuads(m, world, r, *sprite, uvBL, uvTR, c);
+    } else if (image.type != Image::Type::Filled || fill >= 1) {
         Quad(m, world, r, uvBL, uvTR, c);
     } else if (image.fillMethod == Image::FillMethod::Horizontal) {
         Rect part = r;

@@ -1,5 +1,6 @@
 #include "minigames/framework/scene_template.h"
 
+#include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/framework/template_initializer.h"
 #include "minigames/framework/template_keys.h"
@@ -17,6 +18,11 @@ constexpr Color kInk = Color::Rgba8(58, 42, 30);
 constexpr Color kGood = Color::Rgba8(76, 160, 96);
 constexpr Color kBad = Color::Rgba8(204, 76, 64);
 constexpr Color kNeutral = Color::Rgba8(120, 132, 140);
+
+void Round(Image& image, int radius) {
+    image.sprite = Shapes::RoundedRect(radius);
+    image.type = Image::Type::Sliced;
+}
 
 struct Builder {
     SceneTemplate& t;
@@ -37,6 +43,7 @@ struct Builder {
                          Vector2 position, Vector2 size, Color color) {
         Button& b = UI::CreateButton(parent, name, "", anchor, position, size, color);
         b.colors.pressedColor = Color::Rgba8(190, 190, 190);
+        Round(*b.GetGameObject().GetComponent<Image>(), 40);
         Text* text = b.GetGameObject().Find("Text")->GetComponent<Text>();
         text->text = std::move(label);
         text->fontSize = 58;
@@ -54,9 +61,10 @@ struct Builder {
         o.AddComponent<CanvasGroup>();
         o.AddComponentWith<Animator>([](Animator& a) { a.controller = Popups::PopupAnimatorController(); });
         RectTransform& w = UI::CreateRect(o, "Window", {0.5f, 0.5f}, {0, 0}, windowSize);
-        Picture(w, Keys::PopupBackground, kCream);
-        RectTransform& band = UI::CreateRect(w.GetGameObject(), "Band", {0.5f, 1}, {0, -14}, {windowSize.x - 28, 12});
-        UI::AddImage(band, kAccent).raycastTarget = false;
+        Round(Picture(w, Keys::PopupBackground, kCream), 56);
+        RectTransform& band = UI::CreateRect(w.GetGameObject(), "Band", {0.5f, 1}, {0, -34}, {windowSize.x - 160, 10});
+        Round(UI::AddImage(band, kAccent), 5);
+        band.GetGameObject().GetComponent<Image>()->raycastTarget = false;
         window = &w.GetGameObject();
         Popups::Popup& p = o.AddComponentWith<Popups::Popup>([&](Popups::Popup& pp) { pp.blackScreenManager = blackScreens; });
         return p;
@@ -90,9 +98,11 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
 
     Button& tutorialButton = UI::CreateButton(h, "TutorialButton", "?", {0, 0.5f}, {110, 0}, {130, 130}, kAccent);
     tutorialButton.GetGameObject().Find("Text")->GetComponent<Text>()->fontSize = 80;
+    tutorialButton.GetGameObject().Find("Text")->GetComponent<Text>()->fontStyle = FontStyle::Bold;
+    tutorialButton.GetGameObject().GetComponent<Image>()->sprite = Shapes::Disc(128);
 
     RectTransform& timerRect = UI::CreateRect(h, "Timer", {0.5f, 0.5f}, {0, 0}, {330, 120});
-    b.Picture(timerRect, Keys::TimerBackground, Color::Rgba8(252, 246, 234, 245));
+    Round(b.Picture(timerRect, Keys::TimerBackground, Color::Rgba8(252, 246, 234, 245)), 56);
     RectTransform& timerLabel = UI::CreateFill(timerRect.GetGameObject(), "Time");
     Text& timeText = UI::AddText(timerLabel, "00:00", 76, TextAnchor::MiddleCenter, kInk);
     timeText.fontStyle = FontStyle::Bold;
@@ -102,19 +112,21 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     });
     t.timer = timer;
 
-    Button& passButton = b.ActionButton(h, "PassButton", Keys::PassButton, "Passer", {1, 0.5f}, {-150, 0}, {240, 120}, kNeutral);
+    Button& passButton = b.ActionButton(h, "PassButton", Keys::PassButton, "Passer", {1, 0.5f}, {-150, 0}, {240, 110}, kNeutral);
     passButton.GetGameObject().Find("Text")->GetComponent<Text>()->fontSize = 50;
 
-    RectTransform& errorPanel = UI::CreateRect(root, "ErrorPanel", {0.5f, 1}, {0, -240}, {520, 90});
-    UI::AddImage(errorPanel, Color::Rgba8(24, 58, 70, 170));
+    RectTransform& errorPanel = UI::CreateRect(root, "ErrorPanel", {0.5f, 1}, {0, -250}, {540, 100});
+    Round(UI::AddImage(errorPanel, Color::Rgba8(24, 58, 70, 190)), 50);
     auto& errors = errorPanel.GetGameObject().AddComponentWith<ErrorDisplayer>([&](ErrorDisplayer& d) {
         d.errorPanel = errorPanel.GetGameObject();
         for (int i = 0; i < 5; ++i) {
             RectTransform& slot = UI::CreateRect(errorPanel.GetGameObject(), "Slot" + std::to_string(i), {0.5f, 0.5f},
                                                  {-200.0f + 100.0f * static_cast<float>(i), 0}, {64, 64});
-            UI::AddImage(slot, Color::Rgba8(255, 255, 255, 90)).raycastTarget = false;
-            RectTransform& mark = UI::CreateFill(slot.GetGameObject(), "Error");
-            b.Picture(mark, Keys::ErrorMarker, kBad).raycastTarget = false;
+            UI::AddImage(slot, Color::Rgba8(255, 255, 255, 150), Shapes::Disc(64, 6)).raycastTarget = false;
+            RectTransform& mark = UI::CreateFill(slot.GetGameObject(), "Error", 8);
+            Image& markImage = b.Picture(mark, Keys::ErrorMarker, kBad);
+            markImage.sprite = Shapes::Disc(64);
+            markImage.raycastTarget = false;
             d.errors.emplace_back(&mark.GetGameObject());
         }
     });
@@ -175,6 +187,7 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     b.Title(*w, Keys::LootTitle, "Récompenses");
     ScrollRect& scroll = UI::CreateScrollView(*w, "LootScroll", {0.5f, 0.5f}, {0, 20}, {1080, 1000});
     scroll.GetComponent<Image>()->color = Color::Rgba8(240, 230, 212);
+    Round(*scroll.GetComponent<Image>(), 32);
     GameObject& grid = scroll.content->GetGameObject();
     grid.GetComponent<VerticalLayoutGroup>()->SetEnabled(false);
     grid.AddComponentWith<GridLayoutGroup>([](GridLayoutGroup& g) {
