@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/framework/scene_template.h"
 
@@ -52,8 +53,9 @@ void Build(Engine::Scene& scene) {
     });
     const Vector2 spots[] = {{-450, 350}, {-120, 520}, {260, 300}, {480, 620}, {40, 60}};
     for (size_t i = 0; i < std::size(spots); ++i) {
-        Button& lantern = UI::CreateButton(root, "Lantern" + std::to_string(i), "", {0.5f, 0.5f}, spots[i], {170, 210},
+        Button& lantern = UI::CreateButton(root, "Lantern" + std::to_string(i), "", {0.5f, 0.5f}, spots[i], {190, 190},
                                            Color::Rgba8(90, 110, 140));
+        lantern.GetComponent<Image>()->sprite = Shapes::Disc(190);
         lantern.onClick.AddConfiguredListener([g = Ref<LanternGame>(game), b = Ref<Button>(lantern)] {
             if (g && b) g->Light(*b);
         });
@@ -64,6 +66,7 @@ void Build(Engine::Scene& scene) {
                                                        "chaque touche dans l'eau compte comme une erreur.",
                                                        false});
     parts.popups->tutoPopup->mustBeDisplayedOnAwake = true;
+    parts.timer->delay = 90;
     game.canHaveError = true;
     game.maximumErrors = 5;
 }

@@ -62,17 +62,24 @@ struct Builder {
         o.AddComponentWith<Animator>([](Animator& a) { a.controller = Popups::PopupAnimatorController(); });
         RectTransform& w = UI::CreateRect(o, "Window", {0.5f, 0.5f}, {0, 0}, windowSize);
         Round(Picture(w, Keys::PopupBackground, kCream), 56);
-        RectTransform& band = UI::CreateRect(w.GetGameObject(), "Band", {0.5f, 1}, {0, -34}, {windowSize.x - 160, 10});
-        Round(UI::AddImage(band, kAccent), 5);
-        band.GetGameObject().GetComponent<Image>()->raycastTarget = false;
         window = &w.GetGameObject();
         Popups::Popup& p = o.AddComponentWith<Popups::Popup>([&](Popups::Popup& pp) { pp.blackScreenManager = blackScreens; });
         return p;
     }
 
-    void Title(GameObject& window, std::string_view key, std::string text, float top = -110) {
-        RectTransform& rt = UI::CreateRect(window, "Title", {0.5f, 1}, {0, top}, {1000, 130});
+    // A medal over the window's top edge, and the title with an accent line under it.
+    void Title(GameObject& window, std::string_view key, std::string text, const char* glyph, Color medal) {
+        RectTransform& emblem = UI::CreateRect(window, "Emblem", {0.5f, 1}, {0, 0}, {220, 220});
+        UI::AddImage(emblem, kCream, Shapes::Disc(220)).raycastTarget = false;
+        RectTransform& disc = UI::CreateFill(emblem.GetGameObject(), "Medal", 16);
+        UI::AddImage(disc, medal, Shapes::Disc(188)).raycastTarget = false;
+        Text& mark = UI::AddText(UI::CreateFill(disc.GetGameObject(), "Glyph"), glyph, 110, TextAnchor::MiddleCenter, Color::White());
+        mark.fontStyle = FontStyle::Bold;
+        RectTransform& rt = UI::CreateRect(window, "Title", {0.5f, 1}, {0, -185}, {1000, 120});
         Caption(rt, key, std::move(text), 84, kInk).fontStyle = FontStyle::Bold;
+        RectTransform& line = UI::CreateRect(window, "Underline", {0.5f, 1}, {0, -255}, {220, 10});
+        Round(UI::AddImage(line, kAccent), 5);
+        line.GetGameObject().GetComponent<Image>()->raycastTarget = false;
     }
     Text& Message(GameObject& window, std::string_view key, std::string text, float top, float height) {
         RectTransform& rt = UI::CreateRect(window, "Message", {0.5f, 1}, {0, top - height / 2}, {980, height});
@@ -142,25 +149,25 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     b.blackScreens = blackScreens;
 
     GameObject* w = nullptr;
-    Popups::Popup& tuto = b.MakePopup(root, "TutorialPopup", {1240, 1000}, w);
-    b.Title(*w, Keys::TutorialTitle, "Comment jouer");
-    Text& tutorialText = b.Message(*w, "", options.tutorialText, -220, 480);
+    Popups::Popup& tuto = b.MakePopup(root, "TutorialPopup", {1240, 1080}, w);
+    b.Title(*w, Keys::TutorialTitle, "Comment jouer", "?", kAccent);
+    Text& tutorialText = b.Message(*w, "", options.tutorialText, -300, 440);
     tutorialText.fontSize = 54;
     t.texts.pop_back();  // the explanation belongs to the scene, not to the common assets
     Button& play = b.ActionButton(*w, "PlayButton", Keys::TutorialPlay, "Jouer", {0.5f, 0}, {0, 130}, {560, 150}, kAccent);
     play.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(tuto)] { if (p) p->LaunchHide(); });
     tutorialButton.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(tuto)] { if (p) p->DisplayPopup(); });
 
-    Popups::Popup& win = b.MakePopup(root, "WinPopup", {1200, 820}, w);
-    b.Title(*w, Keys::WinTitle, "Bravo !");
-    b.Message(*w, Keys::WinMessage, "Vous avez réussi cette épreuve.", -220, 220);
+    Popups::Popup& win = b.MakePopup(root, "WinPopup", {1200, 840}, w);
+    b.Title(*w, Keys::WinTitle, "Bravo !", "\u2605", Color::Rgba8(240, 190, 60));
+    b.Message(*w, Keys::WinMessage, "Vous avez réussi cette épreuve.", -300, 220);
     Button& winContinue = b.ActionButton(*w, "ContinueButton", Keys::WinContinue, "Continuer", {0.5f, 0}, {0, 130}, {560, 150}, kGood);
     winContinue.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(win)] { if (p) p->LaunchHide(); });
     t.winContinue = winContinue;
 
-    Popups::Popup& lose = b.MakePopup(root, "LosePopup", {1200, 860}, w);
-    b.Title(*w, Keys::LoseTitle, "Perdu...");
-    b.Message(*w, Keys::LoseMessage, "Ce n'est pas encore ça. Voulez-vous réessayer ?", -220, 240);
+    Popups::Popup& lose = b.MakePopup(root, "LosePopup", {1200, 880}, w);
+    b.Title(*w, Keys::LoseTitle, "Perdu...", "\u21BA", kBad);
+    b.Message(*w, Keys::LoseMessage, "Ce n'est pas encore ça. Voulez-vous réessayer ?", -300, 240);
     Button& retry = b.ActionButton(*w, "RetryButton", Keys::LoseRetry, "Réessayer", {0.5f, 0}, {-270, 130}, {480, 150}, kAccent);
     Button& giveUp = b.ActionButton(*w, "GiveUpButton", Keys::LoseGiveUp, "Abandonner", {0.5f, 0}, {270, 130}, {480, 150}, kNeutral);
     {
@@ -184,8 +191,8 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     t.loseGiveUp = giveUp;
 
     Popups::Popup& loot = b.MakePopup(root, "LootPopup", {1240, 1500}, w);
-    b.Title(*w, Keys::LootTitle, "Récompenses");
-    ScrollRect& scroll = UI::CreateScrollView(*w, "LootScroll", {0.5f, 0.5f}, {0, 20}, {1080, 1000});
+    b.Title(*w, Keys::LootTitle, "Récompenses", "\u2665", Color::Rgba8(214, 120, 160));
+    ScrollRect& scroll = UI::CreateScrollView(*w, "LootScroll", {0.5f, 0.5f}, {0, -20}, {1080, 860});
     scroll.GetComponent<Image>()->color = Color::Rgba8(240, 230, 212);
     Round(*scroll.GetComponent<Image>(), 32);
     GameObject& grid = scroll.content->GetGameObject();
@@ -204,9 +211,9 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     lootContinue.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(loot)] { if (p) p->LaunchHide(); });
     t.lootContinue = lootContinue;
 
-    Popups::Popup& pass = b.MakePopup(root, "PassPopup", {1200, 820}, w);
-    b.Title(*w, Keys::PassTitle, "Passer l'épreuve ?");
-    b.Message(*w, Keys::PassMessage, "Vous continuerez l'aventure sans les récompenses de cette épreuve.", -220, 240);
+    Popups::Popup& pass = b.MakePopup(root, "PassPopup", {1200, 880}, w);
+    b.Title(*w, Keys::PassTitle, "Passer l'épreuve ?", "\u00BB", kNeutral);
+    b.Message(*w, Keys::PassMessage, "Vous continuerez l'aventure sans les récompenses de cette épreuve.", -300, 240);
     Button& passConfirm = b.ActionButton(*w, "ConfirmButton", Keys::PassConfirm, "Passer", {0.5f, 0}, {-270, 130}, {480, 150}, kAccentDark);
     Button& passCancel = b.ActionButton(*w, "CancelButton", Keys::PassCancel, "Continuer", {0.5f, 0}, {270, 130}, {480, 150}, kGood);
     passCancel.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(pass)] { if (p) p->LaunchHide(); });
