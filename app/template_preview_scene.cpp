@@ -94,3 +94,27 @@ bool OpenPreviewPopup(World& world, std::string_view popup) {
 }
 
 }  // namespace Rovanter
+
+namespace Rovanter {
+
+bool SolveTemplatePreview(Engine::Harness& h) {
+    using namespace Engine;
+    const std::string base = "Canvas/SceneTemplate/";
+    auto shown = [&](const char* popup) {
+        GameObject* o = h.Find(base + popup);
+        return o && o->ActiveSelf();
+    };
+    if (!h.Until([&] { return shown("TutorialPopup"); }, 3)) return false;
+    h.Seconds(0.4f);  // let the opening animation finish, as a player would
+    if (!h.Tap(base + "TutorialPopup/Window/PlayButton")) return false;
+    if (!h.Until([&] { return !shown("TutorialPopup"); }, 3)) return false;
+    for (int i = 0; i < 5; ++i) {
+        if (!h.Tap("Canvas/Lantern" + std::to_string(i))) return false;
+        h.Seconds(0.2f);
+    }
+    if (!h.Until([&] { return shown("WinPopup"); }, 3)) return false;
+    h.Seconds(0.4f);
+    return h.Tap(base + "WinPopup/Window/ContinueButton");
+}
+
+}  // namespace Rovanter

@@ -17,7 +17,10 @@ Harness::Harness(int screenWidth, int screenHeight) : owned_(std::make_unique<Wo
 Harness::Harness(World& world) : world_(&world) { UISystem::Install(world); }
 
 void Harness::Frames(int count) {
-    for (int i = 0; i < count; ++i) world_->Step(frameSeconds);
+    for (int i = 0; i < count; ++i) {
+        world_->Step(frameSeconds);
+        if (afterFrame) afterFrame(*world_);
+    }
 }
 
 void Harness::Seconds(float seconds) {

@@ -3,6 +3,8 @@
 // and so do the rehearsal solvers that play each game through touches.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,8 @@ public:
     World& world() { return *world_; }
     LogCapture& log() { return log_; }
     float frameSeconds = 1.0f / 60.0f;
+    // Called after every frame the harness steps: a window presents it, a recorder films it.
+    std::function<void(World&)> afterFrame;
 
     void Frames(int count = 1);
     void Seconds(float seconds);

@@ -1,0 +1,43 @@
+#include "app/rehearsal.h"
+
+#include <filesystem>
+
+#include "app/template_preview_scene.h"
+#include "engine/core/log.h"
+
+namespace Rovanter {
+
+std::vector<RehearsalStep> DemoRehearsal() { return {{kTemplatePreviewSceneName, SolveTemplatePreview}}; }
+
+int RunRehearsal(Engine::World& world, const std::vector<RehearsalStep>& steps, const RehearsalHooks& hooks) {
+    Engine::Harness h(world);
+    h.afterFrame = hooks.present;
+    int failures = 0;
+    int index = 0;
+    for (const auto& step : steps) {
+        ++index;
+        if (!world.LoadSceneNow(step.scene)) {
+            ++failures;
+            continue;
+        }
+        const double start = world.time.time;
+        const bool solved = step.solve(h);
+        const std::string seconds = std::to_string(static_cast<int>(world.time.time - start + 0.5));
+        if (solved) {
+            Engine::Log::Info("[Rehearse] " + step.scene + ": solved in " + seconds + " s of play");
+        } else {
+            ++failures;
+            Engine::Log::Error("[Rehearse] " + step.scene + ": not solved after " + seconds + " s");
+        }
+        if (!hooks.screenshotsDir.empty() && hooks.screenshot) {
+            std::filesystem::create_directories(hooks.screenshotsDir);
+            const auto file = std::filesystem::path(hooks.screenshotsDir) / (std::to_string(index) + "-" + step.scene + ".png");
+            if (!hooks.screenshot(file.string())) Engine::Log::Warning("[Rehearse] no screenshot of " + step.scene);
+        }
+    }
+    Engine::Log::Info("[Rehearse] " + std::to_string(steps.size() - static_cast<size_t>(failures)) + " of " +
+                      std::to_string(steps.size()) + " scenes played through");
+    return failures;
+}
+
+}  // namespace Rovanter
