@@ -39,9 +39,10 @@ void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(LogMutex());
-    if (activeCapture != nullptr) {
-        activeCapture->Push(level, text);
-        if (!activeCapture->forward_) return;
+    // A forwarding capture passes each line on to the sink below it: an outer capture or stderr.
+    for (LogCapture* c = activeCapture; c != nullptr; c = c->previous_) {
+        c->Push(level, text);
+        if (!c->forward_) return;
     }
     WriteToStderr(level, text);
 }

@@ -27,8 +27,8 @@ struct LogLine {
     bool operator==(const LogLine&) const = default;
 };
 
-// Captures every line written while it lives (the innermost capture wins); optionally still
-// forwards lines to stderr so a failing test shows them.
+// Captures every line written while it lives (the innermost capture first); a forwarding
+// capture also passes lines on to the capture below it, or to stderr, so nothing is lost.
 class LogCapture {
 public:
     explicit LogCapture(bool forwardToStderr = false);

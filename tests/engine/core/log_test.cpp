@@ -36,3 +36,14 @@ TEST(Log, DefaultSinkWritesBracketedLevel) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Log, ForwardingCapturePassesLinesToTheOuterOne) {
+    Engine::LogCapture outer;
+    {
+        Engine::LogCapture inner(true);
+        Engine::Log::Error("both see it");
+    }
+    EXPECT_TRUE(outer.Contains(Engine::LogLevel::Error, "both see it"));
+}
+}  // namespace
