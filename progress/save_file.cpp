@@ -1,0 +1,85 @@
+#include "progress/save_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/platform/atomic_file.h"
+#include "engine/serialization/nrbf_reader.h"
+#include "engine/serialization/nrbf_writer.h"
+#include "progress/scenario_progress_context.h"
+
+namespace Rovanter {
+
+namespace fs = std::filesystem;
+
+std::string SafeFileName(std::string_view name) {
+    std::string safe(name);
+    for (char& c : safe)
+        if (c == '/' || c == '\\' || c == '\0') c = '_';
+    return safe;
+}
+
+std::optional<fs::path> ScenarioSaveFilePath(std::string_view suffix) {
+    IScenarioProgressContext* context = IScenarioProgressContext::Current();
+    if (!context || !context->HasScenario()) {
+        Engine::Log::Error("No scenario is running: its save file cannot be used");
+        return std::nullopt;
+    }
+    return context->PersistentDataFolder() / std::to_string(context->ScenarioId()) /
+           (SafeFileName(context->ScenarioName()) + std::string(suffix));
+}
+
+void LogUnreadable(const fs::path& path, std::string_view reason) {
+    Engine::Log::Error("Save file " + PathText(path) + " cannot be read, it is ignored: " + std::string(reason));
+}
+
+SaveFileBytes ReadSaveFileBytes(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LogUnreadable(path, "it cannot be opened");
+        return {SaveReadStatus::Unreadable, {}};
+    }
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        LogUnreadable(path, "reading failed");
+        return {SaveReadStatus::Unreadable, {}};
+    }
+    return {SaveReadStatus::Read, std::move(bytes)};
+}
+
+bool WriteSaveFileBytes(const fs::path& path, std::span<const uint8_t> bytes) {
+    auto written = Engine::WriteFileAtomically(path, std::as_bytes(bytes));
+    if (!written) Engine::Log::Error("Save file " + PathText(path) + " could not be written: " + written.error);
+    return written.ok;
+}
+
+void DeleteSaveFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::remove(path, ec); ec) Engine::Log::Error("Save file " + PathText(path) + " could not be deleted: " + ec.message());
+}
+
+std::vector<uint8_t> SerializeStringRoot(std::string_view text) {
+    Engine::Nrbf::Writer w;
+    w.Header(1);  // the string takes the first id, so it is the root
+    w.String(text);
+    w.Finish();
+    return w.Take();
+}
+
+StringRoot DeserializeStringRoot(std::span<const uint8_t> bytes) {
+    StringRoot result;
+    Engine::Nrbf::ReadResult read = Engine::Nrbf::ReadDocument(bytes);
+    if (!read.document) {
+        result.error = std::move(read.error);
+        return result;
+    }
+    result.readable = true;
+    const Engine::Nrbf::Object* root = read.document->Get(read.document->root);
+    if (root && root->kind == Engine::Nrbf::Object::Kind::String) result.text = root->text;
+    return result;
+}
+
+}  // namespace Rovanter
