@@ -1,6 +1,7 @@
 #include "minigames/framework/template_initializer.h"
 
 #include "content/common_asset.h"
+#include "inventory/inventory.h"
 #include "engine/core/log.h"
 #include "minigames/framework/loot_displayer.h"
 #include "minigames/framework/popup.h"
@@ -52,7 +53,16 @@ void TemplateInitializer::SetTemplate() {
     }
     if (auto* popups = refs->popup.Get())
         if (auto* tuto = popups->tutoPopup.Get()) tuto->mustBeDisplayedOnAwake = !scene->autoStart;
-    if (refs->LootDisplayer) source->FillReward(*refs->LootDisplayer.Get(), *scene);
+    if (Orvik::Popups::LootDisplayer* loot = refs->LootDisplayer.Get()) {
+        loot->money = source->SharedMoney();
+        loot->SceneHistory = source->SharedSceneHistory();
+        loot->reward = std::make_shared<Orvik::Inventory::Reward>();
+        loot->reward->Inventory = source->SharedInventory();
+        loot->coins = scene->reward;
+        loot->reward->SceneRewardID = scene->key.value_or("");
+        for (const auto& l : scene->lootList)
+            if (l.inventoryItem) loot->reward->ListOfItems.push_back(std::static_pointer_cast<Orvik::Inventory::InventoryItem>(l.inventoryItem));
+    }
     if (auto* panel = refs->ErrorPanel.Get()) panel->SetActive(scene->authorizedAttempt > 0);
     if (auto* pass = refs->PassButton.Get()) pass->SetActive(scene->isSkippable);
 }

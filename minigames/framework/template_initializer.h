@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@
 #include "engine/ui/text.h"
 
 class TemplateAssetsReferences;
+class Money;
+namespace Orvik::Inventory {
+class Inventory;
+}
+namespace Rovanter {
+class SceneHistory;
+}
 
 // What a template reads from the running scenario.
 class TemplateSource {
@@ -27,9 +35,10 @@ public:
     virtual Rovanter::Scene* CurrentTemplateScene() = 0;
     // The template common assets of the running scenario (pictures decoded); none before start-up.
     virtual const Rovanter::CommonAssetList* TemplateCommonAssets() const { return nullptr; }
-    // Called with the template's reward and the scene's loot, so that the source (which owns
-    // the inventory) fills the reward; empty by default.
-    virtual void FillReward(Engine::Component& /*lootDisplayer*/, const Rovanter::Scene& /*scene*/) {}
+    // The shared records a template works with (none: that part of the template stays idle).
+    virtual std::shared_ptr<Orvik::Inventory::Inventory> SharedInventory() const { return nullptr; }
+    virtual std::shared_ptr<::Money> SharedMoney() const { return nullptr; }
+    virtual std::shared_ptr<Rovanter::SceneHistory> SharedSceneHistory() const { return nullptr; }
 
     static TemplateSource* Current();
     static void SetCurrent(TemplateSource* source);
