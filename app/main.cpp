@@ -3,24 +3,92 @@
 
 #include "app/sample_scene.h"
 #include "engine/app/backend.h"
+#include "engine/app/sdl_backend.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
 
-int main(int argc, char** argv) {
-    CLI::App app{"Rovanter: plays location-based adventure scenarios"};
+namespace {
+
+struct Options {
     bool headless = false;
     std::int64_t frames = -1;
-    app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", frames, "Stop after this many frames");
+    std::string screenshot;
+    std::int64_t screenshotFrames = 0;
+    double screenshotDelay = -1;
+    bool landscape = false;
+    bool software = false;
+    std::vector<int> windowSize;
+};
+
+int RunHeadless(Engine::World& world, const Options& o) {
+    Engine::HeadlessBackend backend;
+    const auto ran = Engine::RunFrames(world, backend, {o.frames < 0 ? 60 : o.frames, nullptr, nullptr});
+    Engine::Log::Info("Sample scene ran " + std::to_string(ran) + " frames without a window");
+    return 0;
+}
+
+int RunWindow(Engine::World& world, const Options& o) {
+    Engine::SdlBackendOptions so;
+    so.orientation = o.landscape ? Engine::ScreenOrientation::Landscape : Engine::ScreenOrientation::Portrait;
+    so.software = o.software;
+    if (o.windowSize.size() == 2) {
+        so.windowWidth = o.windowSize[0];
+        so.windowHeight = o.windowSize[1];
+    }
+    const bool shooting = !o.screenshot.empty();
+    // A photograph is taken after a given amount of game time, whatever the machine's speed.
+    if (shooting) so.fixedFrameSeconds = 1.0f / 60.0f;
+    std::string error;
+    auto backend = Engine::SdlBackend::Create(world, so, &error);
+    if (!backend) {
+        Engine::Log::Error("[rovanter] no window (" + error + "); run with --headless, or set SDL_VIDEODRIVER=offscreen");
+        return 1;
+    }
+    // The window decides the screen size before the scene lays itself out.
+    world.LoadSceneNow(Rovanter::kSampleSceneName);
+    Engine::RunOptions run;
+    run.maxFrames = o.frames;
+    if (shooting) {
+        const std::int64_t lastFrame =
+            o.screenshotDelay >= 0 ? static_cast<std::int64_t>(std::ceil(o.screenshotDelay / so.fixedFrameSeconds - 1e-6))
+                                   : std::max<std::int64_t>(o.screenshotFrames, 1);
+        auto request = [&, lastFrame](Engine::World& w) {
+            if (w.time.frameCount + 1 >= lastFrame) backend->ScreenshotNextFrame(o.screenshot);
+        };
+        request(world);
+        run.afterFrame = request;
+        run.stopWhen = [&](Engine::World&) { return backend->ScreenshotTaken(); };
+    }
+    Engine::RunFrames(world, *backend, run);
+    if (shooting && !backend->ScreenshotOk()) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Rovanter: plays location-based adventure scenarios"};
+    Options o;
+    app.add_flag("--headless", o.headless, "Run without a window");
+    app.add_option("--frames", o.frames, "Stop after this many frames");
+    app.add_option("--screenshot", o.screenshot, "Write what the window shows to this PNG file, then quit");
+    app.add_option("--screenshot-frames", o.screenshotFrames, "Take the screenshot at this frame (default 1)");
+    app.add_option("--screenshot-delay", o.screenshotDelay, "Take the screenshot after this many seconds of game time");
+    app.add_flag("--landscape", o.landscape, "Hold the phone sideways");
+    app.add_flag("--software", o.software, "Draw without the GPU");
+    app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
     CLI11_PARSE(app, argc, argv);
 
     Engine::World world;
     Engine::UISystem::Install(world);
     Rovanter::RegisterSampleScene(world);
-    world.LoadSceneNow(Rovanter::kSampleSceneName);
-    Engine::HeadlessBackend backend;
-    if (frames < 0) frames = 60;
-    const auto ran = Engine::RunFrames(world, backend, {frames, nullptr, nullptr});
-    Engine::Log::Info("Sample scene ran " + std::to_string(ran) + " frames without a window");
-    return 0;
+    if (o.headless && !o.screenshot.empty()) {
+        Engine::Log::Error("[rovanter] --screenshot needs the window; drop --headless");
+        return 2;
+    }
+    if (o.headless) {
+        world.LoadSceneNow(Rovanter::kSampleSceneName);
+        return RunHeadless(world, o);
+    }
+    return RunWindow(world, o);
 }
