@@ -4,6 +4,7 @@
 #include "app/sample_scene.h"
 #include "engine/app/backend.h"
 #include "engine/app/sdl_backend.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
 
@@ -44,6 +45,7 @@ int RunWindow(Engine::World& world, const Options& o) {
         Engine::Log::Error("[rovanter] no window (" + error + "); run with --headless, or set SDL_VIDEODRIVER=offscreen");
         return 1;
     }
+    Engine::AudioDevice::Install(world);
     // The window decides the screen size before the scene lays itself out.
     world.LoadSceneNow(Rovanter::kSampleSceneName);
     Engine::RunOptions run;
