@@ -107,12 +107,11 @@ bool SdlDrawListRenderer::DrawQuickQuad(const DrawList& list, const DrawCommand&
     const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), static_cast<int>(std::lround(sw)),
                        static_cast<int>(std::lround(sh))};
     const int flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
+    // Every copy sets the modulation it needs, so none is left over for the next user.
     SDL_SetTextureColorMod(texture, a.color.r, a.color.g, a.color.b);
     SDL_SetTextureAlphaMod(texture, a.color.a);
     if (flip == 0) SDL_RenderCopyF(renderer_, texture, &src, &dst);
     else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
     ++stats_.copyCalls;
     return true;
 }
@@ -150,6 +149,11 @@ void SdlDrawListRenderer::DrawText(const DrawCommand& cmd, const Letterbox& box)
 
 void SdlDrawListRenderer::Flush() {
     if (batch_.indexCount <= 0) return;
+    if (batch_.texture) {
+        // Vertex colours carry the tint; a modulation left by a quick copy must not add to it.
+        SDL_SetTextureColorMod(batch_.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batch_.texture, 255);
+    }
     // The index list already holds every mesh of the frame; a batch is a slice of it.
     SDL_RenderGeometry(renderer_, batch_.texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_->data() + batch_.firstIndex, batch_.indexCount);

@@ -12,6 +12,8 @@
 namespace {
 
 int RunPlayer(const std::string& arguments) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
     const int status = std::system((std::string(ROVANTER_EXE) + " " + arguments + " 2>/dev/null").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -66,6 +66,9 @@ struct SampleSceneShot : testing::Test {
     World world;
     std::unique_ptr<SdlBackend> backend;
     void SetUp() override {
+        // No display is needed, and pixels are the same on every machine.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
         UISystem::Install(world);
         SdlBackendOptions options;
         options.windowWidth = 480;

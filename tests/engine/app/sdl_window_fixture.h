@@ -22,6 +22,9 @@ struct SdlWindowFixture : ::testing::Test {
     GameObject* root = nullptr;
 
     void SetUp() override {
+        // No display is needed, and pixels are the same on every machine.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
         UISystem::Install(world);
         SdlBackendOptions options;
         options.windowWidth = 384;
