@@ -26,7 +26,21 @@ SdlTextCache::~SdlTextCache() {
 
 const RenderedText& SdlTextCache::Get(const Text& label, float scale, Vector2 rectSize, Color color) {
     float fontSize = static_cast<float>(label.fontSize);
-    if (label.bestFit) fontSize = measurer_.BestFitSize(label, rectSize);
+    if (label.bestFit) {
+        // Finding the size takes several layouts; it only changes with the text and the box.
+        key_.assign(label.text).push_back('\0');
+        AppendNumber(key_, label.fontSize * 10000 + label.minSize);
+        AppendNumber(key_, static_cast<int>(label.fontStyle) * 2 + (label.wrap ? 1 : 0));
+        AppendNumber(key_, std::lround(rectSize.x * scale));
+        AppendNumber(key_, std::lround(rectSize.y * scale));
+        AppendNumber(key_, std::lround(scale * 1000));
+        auto fit = bestFit_.find(key_);
+        if (fit == bestFit_.end()) {
+            if (bestFit_.size() > 4096) bestFit_.clear();
+            fit = bestFit_.emplace(key_, measurer_.BestFitSize(label, rectSize, scale)).first;
+        }
+        fontSize = fit->second;
+    }
     TextLayoutRequest r = TtfTextMeasurer::RequestFor(label, label.text, scale, label.wrap ? rectSize.x : 0);
     r.fontSize = fontSize;
     r.color = {color.r, color.g, color.b, 1};

@@ -49,6 +49,7 @@ private:
     FontLibrary& fonts_;
     TtfTextMeasurer measurer_;
     std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, float> bestFit_;
     std::string key_;  // reused to build lookup keys without allocating each time
     std::int64_t frame_ = 0;
     int renders_ = 0;

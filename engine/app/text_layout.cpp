@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/app/font_library.h"
 #include "engine/ui/rect_transform.h"
@@ -69,6 +70,21 @@ std::vector<Fragment> Cut(const std::vector<StyledRun>& runs) {
     }
     for (Fragment& f : out) f.width = TextWidth(runs[f.run].font, f.text);
     return out;
+}
+
+// The code points of a word, each a fragment of its own, kept alive in `store`.
+std::vector<Fragment>& Letters(const Fragment& word, TTF_Font* font, std::deque<std::vector<Fragment>>& store) {
+    std::vector<Fragment>& letters = store.emplace_back();
+    size_t p = 0;
+    while (p < word.text.size()) {
+        size_t q = p + 1;
+        while (q < word.text.size() && (static_cast<unsigned char>(word.text[q]) & 0xC0) == 0x80) ++q;
+        Fragment letter{Fragment::Word, word.run, word.text.substr(p, q - p)};
+        letter.width = TextWidth(font, letter.text);
+        letters.push_back(std::move(letter));
+        p = q;
+    }
+    return letters;
 }
 
 class LineBuilder {
@@ -139,6 +155,7 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutRequest& r) {
     const bool italic = r.style == FontStyle::Italic || r.style == FontStyle::BoldAndItalic;
     TTF_Font* base = fonts.Get(std::max(1, static_cast<int>(std::lround(r.fontSize * r.scale))), bold, italic);
     LineBuilder line(runs, base, r.lineSpacing);
+    std::deque<std::vector<Fragment>> pieces;  // letters of cut words; lines point into them
 
     // Words glued across runs ("<b>É</b>tape") wrap as one word.
     size_t i = 0;
@@ -167,6 +184,16 @@ TextLayout LayOutText(FontLibrary& fonts, const TextLayoutRequest& r) {
             for (const Fragment* s : pendingSpaces) line.Add(*s);
         }
         pendingSpaces.clear();
+        if (r.wrapWidth > 0 && wordWidth > r.wrapWidth) {
+            // A word wider than the label (a web address, a code) is cut between letters
+            // rather than running out of its box.
+            for (; i < end; ++i)
+                for (Fragment& letter : Letters(fragments[i], runs[fragments[i].run].font, pieces)) {
+                    if (!line.Empty() && line.Width() + letter.width > r.wrapWidth) line.Finish(layout);
+                    line.Add(letter);
+                }
+            continue;
+        }
         for (; i < end; ++i) line.Add(fragments[i]);
     }
     if (!line.Empty() || layout.lines.empty() || (!fragments.empty() && fragments.back().kind == Fragment::Newline))
@@ -245,13 +272,13 @@ std::string TtfTextMeasurer::LinkAt(const Text& label, Vector2 local) {
     return {};
 }
 
-float TtfTextMeasurer::BestFitSize(const Text& label, Vector2 rectSize) {
+float TtfTextMeasurer::BestFitSize(const Text& label, Vector2 rectSize, float scale) {
     int lo = std::max(1, std::min(label.minSize, label.fontSize)), hi = std::max(lo, label.fontSize);
     auto fits = [&](int size) {
-        TextLayoutRequest r = RequestFor(label, label.text, 1, label.wrap ? rectSize.x : 0);
+        TextLayoutRequest r = RequestFor(label, label.text, scale, label.wrap ? rectSize.x : 0);
         r.fontSize = static_cast<float>(size);
         const TextLayout layout = LayOutText(fonts_, r);
-        return layout.height <= rectSize.y + 0.5f && (label.wrap || layout.width <= rectSize.x + 0.5f);
+        return layout.height <= rectSize.y * scale + 0.5f && (label.wrap || layout.width <= rectSize.x * scale + 0.5f);
     };
     if (fits(hi)) return static_cast<float>(hi);
     while (lo < hi) {  // largest size that fits; minSize when none does

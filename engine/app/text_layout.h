@@ -63,8 +63,9 @@ public:
 
     // The request that draws or measures a label at a scale (pixels per label unit).
     static TextLayoutRequest RequestFor(const Text& label, std::string_view source, float scale, float wrapWidth);
-    // The size a best-fit label takes: the largest size from fontSize down to minSize that fits.
-    float BestFitSize(const Text& label, Vector2 rectSize);
+    // The size a best-fit label takes: the largest size from fontSize down to minSize that fits,
+    // tried at the scale it is drawn at, since small pixel sizes wrap differently.
+    float BestFitSize(const Text& label, Vector2 rectSize, float scale = 1);
 
 private:
     FontLibrary& fonts_;

@@ -41,6 +41,14 @@ TEST_F(TextLayoutTest, WrapsAtTheWidthOnWordBoundaries) {
     }
     EXPECT_EQ(rejoined, sentence + " ") << "no word is cut or lost";
     EXPECT_EQ(Lay("un\n\ndeux").lines.size(), 3u) << "an empty line keeps its height";
+    // A word wider than the label is cut between letters, accented ones included.
+    const TextLayout cut = Lay("voir https://rovanter.example/énigmes/étape-douze", 300);
+    EXPECT_GT(cut.lines.size(), 2u);
+    EXPECT_LE(cut.width, 300);
+    std::string letters;
+    for (const TextLine& line : cut.lines)
+        for (const TextPiece& p : line.pieces) letters += p.text;
+    EXPECT_EQ(letters, "voirhttps://rovanter.example/énigmes/étape-douze");
 }
 
 TEST_F(TextLayoutTest, RunsKeepTheirStylesAndGlueIntoWords) {
@@ -49,12 +57,17 @@ TEST_F(TextLayoutTest, RunsKeepTheirStylesAndGlueIntoWords) {
     const TextLayout big = Lay("<size=80>Énigme</size>");
     EXPECT_GT(bold.width, plain.width);
     EXPECT_GT(big.height, plain.height * 1.8f);
-    // "<b>É</b>nigme" is one word: with a width too small for it, it still stays on one line.
-    const TextLayout glued = Lay("<b>É</b>nigme <color=red>résolue</color>", 10);
-    ASSERT_EQ(glued.lines.size(), 2u);
-    ASSERT_EQ(glued.lines[0].pieces.size(), 2u);
-    EXPECT_EQ(glued.lines[1].pieces[0].text, "résolue");
-    EXPECT_EQ(glued.lines[1].pieces[0].color, (Color{1, 0, 0, 1}));
+    // "<b>É</b>nigme" is one word: where "une É" would fit but "une Énigme" not, all of it
+    // moves to the next line.
+    const float wrap = Lay("<b>É</b>nigme").width + 2;
+    ASSERT_LT(Lay("une <b>É</b>").width, wrap);
+    const TextLayout glued = Lay("une <b>É</b>nigme <color=red>résolue</color>", wrap);
+    ASSERT_EQ(glued.lines.size(), 3u);
+    EXPECT_EQ(glued.lines[0].pieces.back().text, "une");
+    ASSERT_EQ(glued.lines[1].pieces.size(), 2u);
+    EXPECT_EQ(glued.lines[1].pieces[0].text, "É");
+    EXPECT_EQ(glued.lines[2].pieces[0].text, "résolue");
+    EXPECT_EQ(glued.lines[2].pieces[0].color, (Color{1, 0, 0, 1}));
     // Accented letters and the euro sign have glyphs of their own width.
     EXPECT_GT(Lay("€").width, 10);
     EXPECT_NEAR(Lay("É").width, Lay("E").width, 1);
@@ -120,6 +133,23 @@ TEST_F(TextInWindow, AlignedTextIsDrawnInsideItsRectangle) {
         EXPECT_EQ(sy / ink < 362, c.top);
         world.DestroyImmediate(&rect.GetGameObject());
     }
+}
+
+TEST_F(TextInWindow, BestFitLabelsShrinkIntoTheirBoxAtTheDrawnSize) {
+    // Drawn at 0.488 output pixels per unit, 13-pixel glyphs wrap differently from 26-unit ones
+    // measured at full size; the fit must hold on screen.
+    RectTransform& box = Place(*root, "Label", {100, 100, 250, 80});
+    box.localScale = {0.976f, 0.976f, 1};
+    Text& label = UI::AddText(box, "Ajusté à la boîte, même si c'est long", 60);
+    label.bestFit = true;
+    const Screenshot& s = Shot();
+    // Output rectangle: x 51.5..173.5, y 422.5..461.5.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (At(s, x, y).r < 160) (x >= 51 && x < 174 && y >= 422 && y < 462 ? inside : outside)++;
+    EXPECT_GT(inside, 30);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(TextInWindow, DrawnLabelsAreReusedUntilTheirLookChanges) {
