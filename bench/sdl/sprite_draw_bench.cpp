@@ -89,9 +89,12 @@ int main(int argc, char** argv) {
         textures.push_back(t);
     }
 
+    Clock::duration stepTime{};
     auto engineFrame = [&] {
         backend->PumpEvents(world);
+        const auto start = Clock::now();
         world.Step(backend->FrameDelta());
+        stepTime += Clock::now() - start;
         backend->Present(world);
     };
     auto bareFrame = [&] {
@@ -108,6 +111,7 @@ int main(int argc, char** argv) {
         bareFrame();
     }
     Clock::duration engineTime{}, bareTime{};
+    stepTime = {};
     for (int r = 0; r < rounds; ++r) {
         auto t0 = Clock::now();
         for (int i = 0; i < framesPerRound; ++i) engineFrame();
@@ -120,8 +124,9 @@ int main(int argc, char** argv) {
     const double frames = rounds * framesPerRound;
     const double engineMs = Seconds(engineTime) / frames * 1000, bareMs = Seconds(bareTime) / frames * 1000;
     std::printf("%d sprites, %s renderer, %.0f frames each\n", kSprites, backend->RendererName().c_str(), frames);
-    std::printf("engine  %.3f ms/frame (%d copies, %d geometry calls)\n", engineMs, backend->Drawer().LastStats().copyCalls,
-                backend->Drawer().LastStats().geometryCalls);
+    std::printf("engine  %.3f ms/frame (%d copies, %d geometry calls; World::Step %.3f ms of it)\n", engineMs,
+                backend->Drawer().LastStats().copyCalls, backend->Drawer().LastStats().geometryCalls,
+                Seconds(stepTime) / frames * 1000);
     std::printf("bare    %.3f ms/frame\n", bareMs);
     std::printf("ratio   %.3f (goal <= 1.3)\n", engineMs / bareMs);
 

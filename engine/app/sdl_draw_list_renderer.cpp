@@ -40,7 +40,7 @@ void SdlDrawListRenderer::Draw(const DrawList& list, const Letterbox& box) {
             DrawText(cmd, box);
             continue;
         }
-        SDL_Texture* texture = cmd.texture ? textures_.Get(*cmd.texture) : nullptr;
+        UploadedTexture* texture = cmd.texture ? textures_.Get(*cmd.texture) : nullptr;
         if (cmd.texture && texture == nullptr) continue;
         if (batch_.indexCount > 0 && (batch_.texture != texture || batch_.firstIndex + batch_.indexCount != cmd.firstIndex)) Flush();
         if (DrawQuickQuad(list, cmd, texture, cmd.texture)) continue;
@@ -53,6 +53,8 @@ void SdlDrawListRenderer::Draw(const DrawList& list, const Letterbox& box) {
 }
 
 void SdlDrawListRenderer::SetClip(const std::optional<Rect>& clip, const Letterbox& box) {
+    if (clipSet_ && clip == lastClip_) return;  // most commands share their clip with the previous one
+    lastClip_ = clip;
     // Nothing is drawn in the bars around the phone screen, clipped or not.
     const Rect view = box.Viewport();
     SDL_Rect rect{static_cast<int>(std::lround(view.x)), static_cast<int>(std::lround(view.y)),
@@ -70,7 +72,15 @@ void SdlDrawListRenderer::SetClip(const std::optional<Rect>& clip, const Letterb
     SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
-bool SdlDrawListRenderer::DrawQuickQuad(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture, const Texture* source) {
+void SdlDrawListRenderer::Modulate(UploadedTexture& t, SDL_Color c) {
+    const std::uint32_t packed = (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+    if (packed == t.modulation) return;
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    t.modulation = packed;
+}
+
+bool SdlDrawListRenderer::DrawQuickQuad(const DrawList& list, const DrawCommand& cmd, UploadedTexture* texture, const Texture* source) {
     if (cmd.indexCount != 6) return false;
     const int* idx = &list.indices[static_cast<size_t>(cmd.firstIndex)];
     // Quads come as (a, b, d) (a, d, e): corners a, b, d, e around the rectangle.
@@ -107,11 +117,9 @@ bool SdlDrawListRenderer::DrawQuickQuad(const DrawList& list, const DrawCommand&
     const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)), static_cast<int>(std::lround(sw)),
                        static_cast<int>(std::lround(sh))};
     const int flip = (uLeft > uRight ? SDL_FLIP_HORIZONTAL : 0) | (vTop > vBottom ? SDL_FLIP_VERTICAL : 0);
-    // Every copy sets the modulation it needs, so none is left over for the next user.
-    SDL_SetTextureColorMod(texture, a.color.r, a.color.g, a.color.b);
-    SDL_SetTextureAlphaMod(texture, a.color.a);
-    if (flip == 0) SDL_RenderCopyF(renderer_, texture, &src, &dst);
-    else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    Modulate(*texture, a.color);
+    if (flip == 0) SDL_RenderCopyF(renderer_, texture->texture, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, texture->texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++stats_.copyCalls;
     return true;
 }
@@ -149,13 +157,10 @@ void SdlDrawListRenderer::DrawText(const DrawCommand& cmd, const Letterbox& box)
 
 void SdlDrawListRenderer::Flush() {
     if (batch_.indexCount <= 0) return;
-    if (batch_.texture) {
-        // Vertex colours carry the tint; a modulation left by a quick copy must not add to it.
-        SDL_SetTextureColorMod(batch_.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(batch_.texture, 255);
-    }
+    // Vertex colours carry the tint; a modulation left by a quick copy must not add to it.
+    if (batch_.texture) Modulate(*batch_.texture, SDL_Color{255, 255, 255, 255});
     // The index list already holds every mesh of the frame; a batch is a slice of it.
-    SDL_RenderGeometry(renderer_, batch_.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+    SDL_RenderGeometry(renderer_, batch_.texture ? batch_.texture->texture : nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_->data() + batch_.firstIndex, batch_.indexCount);
     ++stats_.geometryCalls;
     batch_ = {};

@@ -32,11 +32,12 @@ public:
 
 private:
     struct Batch {
-        SDL_Texture* texture = nullptr;
+        UploadedTexture* texture = nullptr;
         int firstIndex = 0, indexCount = 0;
     };
     void SetClip(const std::optional<Rect>& clip, const Letterbox& box);
-    bool DrawQuickQuad(const DrawList& list, const DrawCommand& cmd, SDL_Texture* texture, const Texture* source);
+    bool DrawQuickQuad(const DrawList& list, const DrawCommand& cmd, UploadedTexture* texture, const Texture* source);
+    static void Modulate(UploadedTexture& texture, SDL_Color color);
     void DrawText(const DrawCommand& cmd, const Letterbox& box);
     void Flush();
 
@@ -47,6 +48,7 @@ private:
     const std::vector<int>* indices_ = nullptr;
     Batch batch_;
     SDL_Rect clip_{};
+    std::optional<Rect> lastClip_;
     bool clipSet_ = false;
     Stats stats_;
 };

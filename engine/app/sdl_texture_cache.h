@@ -14,6 +14,13 @@ struct SDL_Texture;
 
 namespace Engine {
 
+// An uploaded copy and the colour modulation last set on it, so that drawing sets it only when it
+// changes (each SDL call costs more than the check).
+struct UploadedTexture {
+    SDL_Texture* texture = nullptr;
+    std::uint32_t modulation = 0xFFFFFFFFu;  // r, g, b, a bytes from the high end
+};
+
 class SdlTextureCache final : public TextureObserver {
 public:
     explicit SdlTextureCache(SDL_Renderer* renderer);
@@ -22,7 +29,8 @@ public:
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
 
     // The up-to-date copy of a texture with its filter applied; none when the upload failed.
-    SDL_Texture* Get(const Texture& texture);
+    // Valid until the texture dies.
+    UploadedTexture* Get(const Texture& texture);
     void OnTextureDestroyed(std::uint64_t textureId) override;
 
     int UploadCount() const { return uploads_; }
@@ -30,7 +38,7 @@ public:
 
 private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        UploadedTexture uploaded;
         std::uint64_t version = 0;
         int width = 0, height = 0;
         FilterMode filter = FilterMode::Bilinear;

@@ -64,6 +64,26 @@ TEST_F(SdlDrawing, TintsAndCanvasGroupsBlendOverWhatIsBelow) {
     EXPECT_TRUE(Near(At(s, 250, 460), 255, 128, 128, 4));
 }
 
+TEST_F(SdlDrawing, OneTextureDrawnWithDifferentTintsKeepsEachTint) {
+    // Quick copies tint through the texture's modulation, triangles through vertex colours; a
+    // tint left on the shared texture must not leak into the next image.
+    auto white = std::make_shared<Texture>(4, 4);
+    white->Fill(Color::White());
+    auto sprite = Sprite::FromTexture(white);
+    UI::AddImage(Place(*root, "Red", {0, 0, 200, 200}), Color{1, 0, 0, 1}, sprite);
+    Image& pie = UI::AddImage(Place(*root, "Pie", {200, 0, 200, 200}), Color{0, 1, 0, 1}, sprite);
+    pie.type = Image::Type::Filled;
+    pie.fillMethod = Image::FillMethod::Radial360;
+    pie.fillAmount = 0.99f;
+    UI::AddImage(Place(*root, "Plain", {400, 0, 200, 200}), Color::White(), sprite);
+    UI::AddImage(Place(*root, "Black", {600, 0, 168, 200}), Color::Black());
+    const Screenshot& s = Shot();
+    EXPECT_TRUE(Near(At(s, 50, 462), 255, 0, 0));
+    EXPECT_TRUE(Near(At(s, 170, 440), 0, 255, 0)) << "the radial fill, drawn with triangles";
+    EXPECT_TRUE(Near(At(s, 250, 462), 255, 255, 255));
+    EXPECT_TRUE(Near(At(s, 340, 462), 0, 0, 0)) << "an untextured panel";
+}
+
 TEST_F(SdlDrawing, TexturesAreUploadedOncePerChangeAndReleasedWithTheirTexture) {
     auto texture = RedOverBlue();
     Image& image = UI::AddImage(Place(*root, "Picture", {0, 0, 400, 400}), Color::White(), Sprite::FromTexture(texture));
