@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "engine/app/sdl_draw_list_renderer.h"
 #include "sdl_window_fixture.h"
@@ -84,6 +85,35 @@ TEST_F(SdlDrawing, OneTextureDrawnWithDifferentTintsKeepsEachTint) {
     EXPECT_TRUE(Near(At(s, 340, 462), 0, 0, 0)) << "an untextured panel";
 }
 
+TEST_F(SdlDrawing, EachTextureKeepsItsOwnFilterWhenScaled) {
+    // Two texels, black then white, stretched over 200 output pixels.
+    auto Stripes = [](FilterMode filter) {
+        auto t = std::make_shared<Texture>(2, 1);
+        t->SetPixel(0, 0, Color::Black());
+        t->SetPixel(1, 0, Color::White());
+        t->filterMode = filter;
+        return Sprite::FromTexture(t);
+    };
+    UI::AddImage(Place(*root, "Point", {0, 0, 400, 200}), Color::White(), Stripes(FilterMode::Point));
+    UI::AddImage(Place(*root, "Bilinear", {0, 200, 400, 200}), Color::White(), Stripes(FilterMode::Bilinear));
+    const Screenshot& s = Shot();
+    // Just left of the middle: still the black texel when sharp, a blend when smooth.
+    EXPECT_TRUE(Near(At(s, 90, 462), 0, 0, 0)) << "point";
+    const int smooth = At(s, 90, 362).r;
+    EXPECT_GT(smooth, 40) << "bilinear";
+    EXPECT_LT(smooth, 215) << "bilinear";
+}
+
+TEST_F(SdlDrawing, AResizedWindowLetterboxesThePhoneScreen) {
+    SDL_SetWindowSize(backend->Window(), 800, 512);
+    const Screenshot& s = Shot();
+    ASSERT_EQ(s.width, 800);
+    EXPECT_FLOAT_EQ(backend->CurrentLetterbox().scale, 0.5f);
+    EXPECT_TRUE(Near(At(s, 100, 256), 0, 0, 0)) << "bar on the left";
+    EXPECT_TRUE(Near(At(s, 700, 256), 0, 0, 0)) << "bar on the right";
+    EXPECT_TRUE(Near(At(s, 400, 256), 255, 255, 255)) << "the screen in the middle";
+}
+
 TEST_F(SdlDrawing, TexturesAreUploadedOncePerChangeAndReleasedWithTheirTexture) {
     auto texture = RedOverBlue();
     Image& image = UI::AddImage(Place(*root, "Picture", {0, 0, 400, 400}), Color::White(), Sprite::FromTexture(texture));
@@ -131,6 +161,21 @@ TEST_F(SdlDrawing, TurningThePhoneSwapsTheScreenAndTheWindow) {
     EXPECT_EQ(h, 384);
     Frame();
     EXPECT_FLOAT_EQ(backend->CurrentLetterbox().scale, 0.5f);
+}
+
+TEST(SdlFrameTime, LongFramesAreCutSoThatFixedStepsDoNotPileUp) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    World world;
+    SdlBackendOptions options;
+    options.windowWidth = 96;
+    options.windowHeight = 128;
+    options.vsync = false;
+    options.software = true;
+    auto backend = SdlBackend::Create(world, options);
+    ASSERT_TRUE(backend);
+    EXPECT_FLOAT_EQ(backend->FrameDelta(), 1.0f / 60) << "the first frame has no previous one";
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // a dragged window, a debugger stop
+    EXPECT_FLOAT_EQ(backend->FrameDelta(), options.maxFrameSeconds);
 }
 
 }  // namespace
