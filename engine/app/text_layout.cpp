@@ -240,7 +240,7 @@ Vector2 TtfTextMeasurer::Measure(const Text& label, std::string_view text, float
     // so the tagged source is laid out instead when that is what was asked.
     std::string_view source = text;
     bool rich = false;
-    if (label.richText && label.text != text && StripRichText(label.text) == text) {
+    if (label.richText && (label.text == text || StripRichText(label.text) == text)) {
         source = label.text;
         rich = true;
     }

@@ -18,9 +18,11 @@ Microphone::~Microphone() {
 
 std::vector<std::string> Microphone::Devices() {
     std::vector<std::string> names;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return names;  // counted: a no-op when audio runs
     const int count = SDL_GetNumAudioDevices(1);
     for (int i = 0; i < count; ++i)
         if (const char* name = SDL_GetAudioDeviceName(i, 1)) names.emplace_back(name);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return names;
 }
 

@@ -106,6 +106,23 @@ TEST_F(DiskAudio, SourcesPauseStopLoopAndFallSilentWithTheirObject) {
     looping.Stop();
     EXPECT_FALSE(looping.isPlaying());
 
+    // A streamed clip loops too; a second streamed source takes the one music stream.
+    const std::filesystem::path ogg = dir / "tone.ogg";
+    ASSERT_TRUE(Encode(wav, ogg)) << "sox is needed";
+    AudioSource& music = Source(AudioClip::Load(ogg.string(), AudioClip::LoadMode::Streamed));
+    AudioSource& other = Source(music.clip);
+    ASSERT_TRUE(music.clip);
+    music.loop = true;
+    music.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(music.isPlaying());
+    other.Play();
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_TRUE(other.isPlaying());
+    music.Stop();  // no longer its stream: must not stop the other source
+    EXPECT_TRUE(other.isPlaying());
+    other.Stop();
+
     // Two sources at once, then one destroyed with its object: only that one stops.
     AudioSource& a = Source(clip);
     AudioSource& b = Source(clip);
