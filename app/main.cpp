@@ -54,8 +54,10 @@ int RunWindow(Engine::World& world, const Options& o) {
         const std::int64_t lastFrame =
             o.screenshotDelay >= 0 ? static_cast<std::int64_t>(std::ceil(o.screenshotDelay / so.fixedFrameSeconds - 1e-6))
                                    : std::max<std::int64_t>(o.screenshotFrames, 1);
-        auto request = [&, lastFrame](Engine::World& w) {
-            if (w.time.frameCount + 1 >= lastFrame) backend->ScreenshotNextFrame(o.screenshot);
+        auto request = [&, lastFrame, requested = false](Engine::World& w) mutable {
+            if (requested || w.time.frameCount + 1 < lastFrame) return;
+            backend->ScreenshotNextFrame(o.screenshot);
+            requested = true;
         };
         request(world);
         run.afterFrame = request;

@@ -60,7 +60,10 @@ public:
     ScreenOrientation Orientation() const { return orientation_; }
 
     // The next Present also writes what the window shows to a PNG file.
-    void ScreenshotNextFrame(std::string path) { screenshotPath_ = std::move(path); }
+    void ScreenshotNextFrame(std::string path) {
+        screenshotPath_ = std::move(path);
+        screenshotTaken_ = screenshotOk_ = false;
+    }
     bool ScreenshotTaken() const { return screenshotTaken_; }
     bool ScreenshotOk() const { return screenshotOk_; }
     // What the window showed at the last Present that was asked to keep it.
