@@ -1,0 +1,253 @@
+#include "engine/app/sdl_backend.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/app/font_library.h"
+#include "engine/app/sdl_draw_list_renderer.h"
+#include "engine/app/text_layout.h"
+#include "engine/core/log.h"
+#include "engine/render/texture.h"
+
+namespace Engine {
+namespace {
+constexpr float kPacedFrameSeconds = 1.0f / 60.0f;
+
+// The largest window of the screen's shape that fits the desktop with room for decorations.
+void DefaultWindowSize(Vector2 screen, int& width, int& height) {
+    SDL_Rect usable{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const float fit = std::min(0.9f * static_cast<float>(usable.w) / screen.x, 0.9f * static_cast<float>(usable.h) / screen.y);
+    const float scale = std::min(1.0f, fit);
+    width = std::max(1, static_cast<int>(screen.x * scale));
+    height = std::max(1, static_cast<int>(screen.y * scale));
+}
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(World& world, const SdlBackendOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why + ": " + SDL_GetError();
+        return std::unique_ptr<SdlBackend>();
+    };
+    // Touches and the mouse stay apart: the mouse is touch 0, fingers are fingers.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Drawing in software, the window's pixels are shown as they are rather than through a GL
+    // texture: that is what a machine without a GPU has, and it keeps GL out of the process.
+    const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+    if (options.software || (driver && SDL_strcmp(driver, "software") == 0)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    b->options_ = options;
+    b->orientation_ = options.orientation;
+    const Vector2 screen = LogicalScreenSize(options.orientation);
+    world.screen.width = static_cast<int>(screen.x);
+    world.screen.height = static_cast<int>(screen.y);
+    int w = options.windowWidth, h = options.windowHeight;
+    if (w <= 0 || h <= 0) DefaultWindowSize(screen, w, h);
+    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (b->window_ == nullptr) return fail("cannot open the window");
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options.software) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (b->renderer_ == nullptr) {
+        if (!options.software) Log::Warning(std::string("[SdlBackend] no GPU renderer, drawing in software: ") + SDL_GetError());
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (b->renderer_ == nullptr) return fail("cannot create a renderer");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(b->renderer_, &info);
+    b->paceByHand_ = options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0 && options.fixedFrameSeconds <= 0;
+
+    const std::string data = options.dataDirectory.empty() ? FontLibrary::DefaultDataDirectory() : options.dataDirectory;
+    b->fonts_ = std::make_unique<FontLibrary>(data + "/fonts/DejaVuSans.ttf", data + "/fonts/DejaVuSans-Bold.ttf");
+    b->measurer_ = std::make_unique<TtfTextMeasurer>(*b->fonts_);
+    if (b->fonts_->Ok()) TextMeasurer::Install(b->measurer_.get());
+    b->drawer_ = std::make_unique<SdlDrawListRenderer>(b->renderer_, *b->fonts_);
+    b->UpdateLetterbox(world);
+    SDL_StartTextInput();
+    Log::Info(std::string("[SdlBackend] window ") + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + info.name);
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    if (TextMeasurer::Current() == measurer_.get()) TextMeasurer::Install(nullptr);
+    SDL_StopTextInput();
+    drawer_.reset();  // its textures belong to the renderer
+    measurer_.reset();
+    fonts_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlBackend::RendererName() const {
+    SDL_RendererInfo info{};
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
+}
+
+void SdlBackend::UpdateLetterbox(const World& world) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    box_ = Letterbox::Fit({static_cast<float>(world.screen.width), static_cast<float>(world.screen.height)},
+                          {static_cast<float>(ow), static_cast<float>(oh)});
+}
+
+Vector2 SdlBackend::WindowToScreen(float x, float y) const {
+    // Window coordinates and drawable pixels differ on high-density displays.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float rx = box_.output.x / static_cast<float>(std::max(ww, 1)), ry = box_.output.y / static_cast<float>(std::max(wh, 1));
+    return box_.ToScreen({x * rx, y * ry});
+}
+
+int SdlBackend::TouchId(std::int64_t finger, bool create) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    // Fingers get the smallest free id from 1 up, as a phone numbers them; 0 is the mouse.
+    int id = 1;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const auto& [f, used] : fingers_) taken = taken || used == id;
+        if (!taken) break;
+    }
+    fingers_[finger] = id;
+    return id;
+}
+
+bool SdlBackend::PumpEvents(World& world) {
+    UpdateLetterbox(world);
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = true;
+                world.input.PointerDown(0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                world.input.PointerMove(0, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = false;
+                world.input.PointerUp(0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            const Vector2 at = box_.ToScreen({e.tfinger.x * box_.output.x, e.tfinger.y * box_.output.y});
+            const int id = TouchId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            if (e.type == SDL_FINGERDOWN) world.input.PointerDown(id, at);
+            else if (e.type == SDL_FINGERMOTION) world.input.PointerMove(id, at);
+            else {
+                world.input.PointerUp(id, at);
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: world.input.TextEntered(e.text.text); break;
+        case SDL_KEYDOWN:
+            switch (e.key.keysym.sym) {
+            case SDLK_BACKSPACE: world.input.Backspace(); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: world.input.SubmitPressed(); break;
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK: world.input.BackPressed(); break;
+            default: break;
+            }
+            break;
+        default: break;
+        }
+    }
+    return open;
+}
+
+float SdlBackend::FrameDelta() {
+    if (options_.fixedFrameSeconds > 0) return options_.fixedFrameSeconds;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::uint64_t previous = lastCounter_;
+    lastCounter_ = now;
+    if (previous == 0) return kPacedFrameSeconds;
+    const float dt = static_cast<float>(static_cast<double>(now - previous) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    return std::clamp(dt, 0.0f, options_.maxFrameSeconds);
+}
+
+void SdlBackend::Present(World& world) {
+    UpdateLetterbox(world);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    BuildDrawList(world, list_);
+    drawer_->Draw(list_, box_);
+
+    // Pixels are read before presenting: after it the back buffer's contents are undefined.
+    if (!screenshotPath_.empty() || keepFrame_) {
+        Screenshot shot;
+        const bool read = ReadFrame(shot);
+        if (!screenshotPath_.empty()) {
+            screenshotOk_ = false;
+            if (read) {
+                const auto png = EncodePNG(shot.width, shot.height, shot.rgba);
+                std::ofstream file(screenshotPath_, std::ios::binary);
+                file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+                screenshotOk_ = !png.empty() && file.good();
+            }
+            if (screenshotOk_) Log::Info("[SdlBackend] screenshot saved to " + screenshotPath_);
+            else Log::Error("[SdlBackend] cannot save the screenshot to " + screenshotPath_);
+            screenshotTaken_ = true;
+            screenshotPath_.clear();
+        }
+        if (keepFrame_) kept_ = std::move(shot);
+        keepFrame_ = false;
+    }
+    SDL_RenderPresent(renderer_);
+
+    if (paceByHand_) {
+        // Without vsync the loop would spin the CPU; a phone draws at 60 frames a second.
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - presentedCounter_) / frequency;
+        if (presentedCounter_ != 0 && spent < kPacedFrameSeconds) SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - spent) * 1000));
+        presentedCounter_ = SDL_GetPerformanceCounter();
+    }
+}
+
+bool SdlBackend::ReadFrame(Screenshot& out) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+        Log::Error(std::string("[SdlBackend] cannot read the frame: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::SetOrientation(World& world, ScreenOrientation orientation) {
+    if (orientation == orientation_) return;
+    orientation_ = orientation;
+    const Vector2 screen = LogicalScreenSize(orientation);
+    world.screen.width = static_cast<int>(screen.x);
+    world.screen.height = static_cast<int>(screen.y);
+    // The window turns with the phone: its sides swap.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if ((w > h) != (screen.x > screen.y)) SDL_SetWindowSize(window_, h, w);
+    UpdateLetterbox(world);
+}
+
+}  // namespace Engine

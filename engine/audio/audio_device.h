@@ -1,0 +1,50 @@
+// Sound output of a world. The AudioDevice opens the sound card through SDL2_mixer; a machine
+// without one (a server, a CI box, a phone with audio taken by a call) gets a silent device
+// instead, so the player runs the same and clips still play and end on time. Audio sources
+// find the device of their world; clips are loaded through it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace Engine {
+
+class AudioDevice : public WorldSystem {
+public:
+    // Opens the sound card, or a silent device when there is none.
+    static AudioDevice& Install(World& world);
+    static AudioDevice* Of(World& world) { return world.GetSystem<AudioDevice>(); }
+
+    AudioDevice();
+    ~AudioDevice() override;
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    // The mixer runs: clips load and play (to the card, or to nothing when silent).
+    bool IsOpen() const { return open_; }
+    // No sound reaches a speaker.
+    bool IsSilent() const { return silent_; }
+    const std::string& DriverName() const { return driver_; }
+    int SampleRate() const { return rate_; }
+
+    // Channel bookkeeping for sources: a channel belongs to the last play that took it.
+    std::uint64_t TakeChannel(int channel);
+    bool OwnsChannel(int channel, std::uint64_t play) const;
+    std::uint64_t TakeMusic();
+    bool OwnsMusic(std::uint64_t play) const { return play != 0 && play == musicOwner_; }
+
+private:
+    bool TryOpen();
+    bool open_ = false, silent_ = true;
+    bool sdlStarted_ = false;
+    std::string driver_;
+    int rate_ = 0;
+    std::vector<std::uint64_t> channelOwner_;
+    std::uint64_t musicOwner_ = 0;
+    std::uint64_t nextPlay_ = 1;
+};
+
+}  // namespace Engine

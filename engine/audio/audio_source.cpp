@@ -1,0 +1,91 @@
+#include "engine/audio/audio_source.h"
+
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/world.h"
+
+namespace Engine {
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Cloneable<AudioSource>(other), clip(other.clip), volume(other.volume), loop(other.loop), playOnAwake(other.playOnAwake) {}
+
+AudioDevice* AudioSource::Device() const {
+    AudioDevice* device = AudioDevice::Of(GetWorld());
+    return device && device->IsOpen() ? device : nullptr;
+}
+
+bool AudioSource::StillMine() const {
+    const AudioDevice* device = Device();
+    if (device == nullptr || play_ == 0) return false;
+    return music_ ? device->OwnsMusic(play_) : device->OwnsChannel(channel_, play_);
+}
+
+void AudioSource::ApplyVolume() const {
+    const int v = static_cast<int>(std::lround(Mathf::Clamp01(volume) * MIX_MAX_VOLUME));
+    if (music_) Mix_VolumeMusic(v);
+    else Mix_Volume(channel_, v);
+}
+
+void AudioSource::Play() {
+    Stop();
+    AudioDevice* device = Device();
+    if (device == nullptr || !clip) return;
+    paused_ = false;
+    if (clip->Music()) {
+        music_ = true;
+        if (Mix_PlayMusic(clip->Music(), loop ? -1 : 1) != 0) return;
+        play_ = device->TakeMusic();
+    } else {
+        music_ = false;
+        channel_ = Mix_PlayChannel(-1, clip->Chunk(), loop ? -1 : 0);
+        if (channel_ < 0) return;  // every channel is busy: the sound is dropped, as on a phone
+        play_ = device->TakeChannel(channel_);
+    }
+    ApplyVolume();
+}
+
+void AudioSource::Stop() {
+    if (StillMine()) {
+        if (music_) Mix_HaltMusic();
+        else Mix_HaltChannel(channel_);
+    }
+    play_ = 0;
+    channel_ = -1;
+    paused_ = false;
+}
+
+void AudioSource::Pause() {
+    if (!StillMine()) return;
+    if (music_) Mix_PauseMusic();
+    else Mix_Pause(channel_);
+    paused_ = true;
+}
+
+void AudioSource::UnPause() {
+    if (!StillMine() || !paused_) return;
+    if (music_) Mix_ResumeMusic();
+    else Mix_Resume(channel_);
+    paused_ = false;
+}
+
+bool AudioSource::isPlaying() const {
+    if (!StillMine() || paused_) return false;
+    return music_ ? Mix_PlayingMusic() != 0 : Mix_Playing(channel_) != 0;
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnUpdate() {
+    // Volume changes made by game code during the frame reach the mixer here.
+    if (StillMine()) ApplyVolume();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDestroy() { Stop(); }
+
+}  // namespace Engine
