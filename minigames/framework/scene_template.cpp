@@ -2,6 +2,8 @@
 
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
+#include "inventory/inventory_screen.h"
+#include "minigames/framework/loot_displayer.h"
 #include "minigames/framework/template_initializer.h"
 #include "minigames/framework/template_keys.h"
 
@@ -86,6 +88,45 @@ struct Builder {
         return Caption(rt, key, std::move(text), 52, Color::Rgba8(90, 72, 58));
     }
 };
+// The entry models the loot popup copies: a coin card and an item card, kept hidden.
+void BuildEntryModels(Builder& b, GameObject& models, Ref<GameObject>& coinModel, Ref<GameObject>& itemModel) {
+    RectTransform& coin = UI::CreateRect(models, "CoinEntry", {0.5f, 0.5f}, {0, 0}, {320, 360});
+    Round(UI::AddImage(coin, Color::White()), 36);
+    coin.GetGameObject().GetComponent<Image>()->raycastTarget = false;
+    RectTransform& medal = UI::CreateRect(coin.GetGameObject(), "Coin", {0.5f, 1}, {0, -130}, {170, 170});
+    b.Picture(medal, Keys::CoinIcon, Color::Rgba8(240, 190, 60)).sprite = Shapes::Disc(170);
+    RectTransform& ring = UI::CreateFill(medal.GetGameObject(), "Ring", 18);
+    UI::AddImage(ring, Color::Rgba8(255, 226, 130), Shapes::Disc(134, 8)).raycastTarget = false;
+    RectTransform& amount = UI::CreateRect(coin.GetGameObject(), "Amount", {0.5f, 0}, {0, 95}, {300, 80});
+    Text& amountText = UI::AddText(amount, "0", 64, TextAnchor::MiddleCenter, kInk);
+    amountText.fontStyle = FontStyle::Bold;
+    RectTransform& label = UI::CreateRect(coin.GetGameObject(), "Label", {0.5f, 0}, {0, 40}, {300, 50});
+    UI::AddText(label, "pièces", 40, TextAnchor::MiddleCenter, Color::Rgba8(120, 100, 80));
+    coin.GetGameObject().AddComponentWith<Popups::ItemDisplay>([&](Popups::ItemDisplay& d) { d.itemAmount = amountText; });
+    coin.GetGameObject().SetActive(false);
+    coinModel = coin.GetGameObject();
+
+    Button& item = UI::CreateButton(models, "ItemEntry", "", {0.5f, 0.5f}, {0, 0}, {320, 360}, Color::White());
+    Round(*item.GetComponent<Image>(), 36);
+    GameObject& itemObject = item.GetGameObject();
+    itemObject.Find("Text")->SetActive(false);
+    RectTransform& icon = UI::CreateRect(itemObject, "Icon", {0.5f, 1}, {0, -140}, {230, 230});
+    Image& iconImage = UI::AddImage(icon);
+    iconImage.preserveAspect = true;
+    iconImage.raycastTarget = false;
+    RectTransform& name = UI::CreateRect(itemObject, "Name", {0.5f, 0}, {0, 55}, {290, 90});
+    Text& nameText = UI::AddText(name, "", 40, TextAnchor::MiddleCenter, kInk);
+    nameText.fontStyle = FontStyle::Bold;
+    auto& entry = itemObject.AddComponentWith<Popups::ItemButton>([&](Popups::ItemButton& e) {
+        e.itemName = nameText;
+        e.itemIcon = iconImage;
+    });
+    item.onClick.AddConfiguredListener([e = Ref<Popups::ItemButton>(entry)] {
+        if (e) e->ClickOnButton();
+    });
+    itemObject.SetActive(false);
+    itemModel = itemObject;
+}
 }  // namespace
 
 SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const TemplateOptions& options) {
@@ -210,12 +251,24 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     Button& lootContinue = b.ActionButton(*w, "ContinueButton", Keys::LootContinue, "Continuer", {0.5f, 0}, {0, 120}, {560, 150}, kGood);
     lootContinue.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(loot)] { if (p) p->LaunchHide(); });
     t.lootContinue = lootContinue;
+    GameObject& models = root.AddChild("Models");
+    models.AddComponent<RectTransform>();
+    Ref<GameObject> coinModel, itemModel;
+    BuildEntryModels(b, models, coinModel, itemModel);
+    auto& lootDisplayer = loot.GetGameObject().AddComponentWith<Popups::LootDisplayer>([&](Popups::LootDisplayer& d) {
+        d.lootGrid = grid;
+        d.lootScrollRect = scroll;
+        d.itemDisplayModel = coinModel;
+        d.itemButtonModel = itemModel;
+    });
+    t.lootDisplayer = lootDisplayer;
 
     Popups::Popup& pass = b.MakePopup(root, "PassPopup", {1200, 880}, w);
     b.Title(*w, Keys::PassTitle, "Passer l'épreuve ?", "\u00BB", kNeutral);
     b.Message(*w, Keys::PassMessage, "Vous continuerez l'aventure sans les récompenses de cette épreuve.", -300, 240);
     Button& passConfirm = b.ActionButton(*w, "ConfirmButton", Keys::PassConfirm, "Passer", {0.5f, 0}, {-270, 130}, {480, 150}, kAccentDark);
     Button& passCancel = b.ActionButton(*w, "CancelButton", Keys::PassCancel, "Continuer", {0.5f, 0}, {270, 130}, {480, 150}, kGood);
+    t.passConfirm = passConfirm;
     passCancel.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(pass)] { if (p) p->LaunchHide(); });
     passButton.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(pass)] { if (p) p->DisplayPopup(); });
 
@@ -229,6 +282,34 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     });
     t.popups = popups;
 
+    // The item description the loot entries open: the inventory screen's card, over the popups.
+    RectTransform& inventoryPart = UI::CreateFill(root, "Inventory");
+    auto& inventoryScreen = Orvik::Inventory::BuildInventoryScreen(inventoryPart.GetGameObject(),
+                                                                   TemplateSource::Current() ? TemplateSource::Current()->SharedInventory() : nullptr,
+                                                                   {"Inventaire", "Retour"});
+    lootDisplayer.linkedInventory = inventoryScreen;
+    t.inventory = inventoryScreen;
+
+    RectTransform& loading = UI::CreateFill(root, "Loading");
+    UI::AddImage(loading, Color::Rgba8(16, 32, 42, 235));
+    Text& loadingText = UI::AddText(UI::CreateRect(loading.GetGameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {1000, 160}), "Chargement...", 72,
+                                    TextAnchor::MiddleCenter, kCream);
+    loadingText.fontStyle = FontStyle::Bold;
+    loading.GetGameObject().SetActive(false);
+    lootDisplayer.loadingCanvas = loading.GetGameObject();
+    t.loading = loading.GetGameObject();
+
+    Ref<Popups::LootDisplayer> lootRef(lootDisplayer);
+    winContinue.onClick.AddConfiguredListener([lootRef] { if (lootRef) lootRef->GameEnded(true); });
+    giveUp.onClick.AddConfiguredListener([lootRef] { if (lootRef) lootRef->GameEnded(false); });
+    // Passing moves on like a win, without the scene's coins and loot.
+    passConfirm.onClick.AddConfiguredListener([lootRef, p = Ref<Popups::Popup>(pass)] {
+        if (p) p->HidePopup();
+        if (!lootRef) return;
+        if (GameObject* l = lootRef->loadingCanvas.Get()) l->SetActive(true);
+        if (lootRef->SceneHistory) lootRef->SceneHistory->SceneSucceded();
+    });
+
     // The initializer comes first: the scene's settings (the timer's duration) must be applied
     // before the references connect the timer to the game.
     auto& initializer = root.AddComponentWith<TemplateInitializer>([&](TemplateInitializer& i) {
@@ -238,6 +319,7 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     auto& refs = root.AddComponentWith<TemplateAssetsReferences>([&](TemplateAssetsReferences& r) {
         r.LinkedGame = game;
         r.popup = popups;
+        r.LootDisplayer = lootDisplayer;
         r.PassPopupValidateButton = passConfirm;
         r.TutorialButton = tutorialButton.GetGameObject();
         r.PassButton = passButton.GetGameObject();

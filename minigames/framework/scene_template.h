@@ -10,6 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "inventory/inventory_displayer.h"
+#include "minigames/framework/loot_displayer.h"
 #include "minigames/framework/mini_game.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/template_assets_references.h"
@@ -45,6 +47,10 @@ struct SceneTemplate {
     Engine::Ref<Engine::Button> winContinue;        // -> the loot displayer's GameEnded(true)
     Engine::Ref<Engine::Button> loseGiveUp;         // -> GameEnded(false)
     Engine::Ref<Engine::Button> lootContinue;
+    Engine::Ref<Engine::Button> passConfirm;
+    Engine::Ref<Popups::LootDisplayer> lootDisplayer;
+    Engine::Ref<Orvik::Inventory::InventoryDisplayer> inventory;
+    Engine::Ref<Engine::GameObject> loading;
     std::vector<TemplateImageSlot> images;
     std::vector<TemplateTextSlot> texts;
 };
