@@ -3,6 +3,7 @@
 
 #include "app/inspect.h"
 #include "app/sample_scene.h"
+#include "app/startup_command.h"
 #include "engine/app/backend.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
@@ -15,8 +16,11 @@ int main(int argc, char** argv) {
     app.add_option("--frames", frames, "Stop after this many frames");
     std::string inspectFile;
     CLI::App* inspect = Rovanter::App::AddInspect(app, inspectFile);
+    Rovanter::App::StartupOptions startup;
+    Rovanter::App::AddStartupOptions(app, startup);
     CLI11_PARSE(app, argc, argv);
     if (*inspect) return Rovanter::App::RunInspect(inspectFile);
+    if (startup.Requested()) return Rovanter::App::RunStartup(startup);
 
     Engine::World world;
     Engine::UISystem::Install(world);
