@@ -19,19 +19,23 @@ const std::map<std::string, State> kStates = {{"None", State::None},
 // Options without a default stay empty unless given, so the weaker settings sources still apply.
 template <class T>
 void AddOptional(CLI::App& app, const std::string& name, std::optional<T>& target, const std::string& help) {
-    app.add_option_function<T>(name, [&target](const T& value) { target = value; }, help);
+    app.add_option_function<T>(
+        name, [&target](const T& value) { target = value; }, help);
 }
 
 }  // namespace
 
 void AddStartupOptions(CLI::App& app, StartupOptions& o) {
     AddOptional(app, "--scenario", o.scenario, "Start this scenario (platform id) and stop at --until");
-    app.add_option("--until", o.until, "State at which start-up counts as done: None, WaitingForSession, "
-                                       "LoadingAssets or Running (default)")
+    app.add_option("--until", o.until,
+                   "State at which start-up counts as done: None, WaitingForSession, "
+                   "LoadingAssets or Running (default)")
         ->check(CLI::IsMember({"None", "WaitingForSession", "LoadingAssets", "Running"}));
     AddOptional(app, "--platform", o.settings.platformBase,
-                "Content platform base address (https://..., or file:// for a folder tree; default: the bundled demo)");
-    AddOptional(app, "--data-dir", o.settings.dataDir, "Persistent data folder (default: the XDG data folder)");
+                "Content platform base address (https://..., or file:// for a folder tree; default: the "
+                "bundled demo)");
+    AddOptional(app, "--data-dir", o.settings.dataDir,
+                "Persistent data folder (default: the XDG data folder)");
     AddOptional(app, "--token-file", o.settings.tokenFile,
                 "File holding the platform access token (otherwise ROVANTER_TOKEN)");
     AddOptional(app, "--ca-file", o.settings.caFile, "PEM bundle trusted instead of the system store");
@@ -61,7 +65,8 @@ int RunStartup(const StartupOptions& options) {
     Engine::RunFrames(startup.World(), backend, run);
 
     if (db.state() >= target) {
-        Engine::Log::Info("[Startup] scenario " + std::to_string(*options.scenario) + " reached " + options.until);
+        Engine::Log::Info("[Startup] scenario " + std::to_string(*options.scenario) + " reached " +
+                          options.until);
         return 0;
     }
     Engine::Log::Error(db.StartupStopReason());

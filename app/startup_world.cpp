@@ -8,7 +8,8 @@ namespace Rovanter::App {
 
 StartupWorld::StartupWorld(const Engine::Settings& settings) : settings_(settings) {
     auto& services = world_.AddSystem<Engine::PlatformServices>();
-    services.reachability = std::make_shared<Engine::DesktopReachability>(settings.platformBase, settings.offline);
+    services.reachability =
+        std::make_shared<Engine::DesktopReachability>(settings.platformBase, settings.offline);
     services.persistentData = std::make_shared<Engine::DesktopPersistentDataFolder>(settings.dataDir);
     services.screenSleep = std::make_shared<Engine::DesktopScreenSleep>();
     services.desktopFolder = Engine::XdgDesktopDir();

@@ -13,7 +13,7 @@
 namespace Rovanter::App {
 
 class StartupWorld {
-public:
+  public:
     explicit StartupWorld(const Engine::Settings& settings);
     Engine::World& World() { return world_; }
     Engine::HttpClient& Http() { return *client_; }
@@ -21,7 +21,7 @@ public:
     // Sleeps until a transfer has data (at most a few milliseconds) instead of spinning frames.
     void WaitForNetwork();
 
-private:
+  private:
     Engine::Settings settings_;
     Engine::World world_;
     Engine::HttpClient* client_ = nullptr;

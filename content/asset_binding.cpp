@@ -16,7 +16,8 @@ namespace {
 // A texture of 4 by 4 pixels that takes the picture's real size.
 std::shared_ptr<Engine::Texture> DecodePicture(std::span<const std::byte> bytes, const std::string& what) {
     auto texture = std::make_shared<Engine::Texture>(4, 4);
-    auto raw = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    auto raw =
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (!texture->LoadImage(raw)) Engine::Log::Warning(what + ": " + texture->LastError());
     return texture;
 }
@@ -40,7 +41,8 @@ std::optional<std::vector<std::uint8_t>> ReadCached(const std::optional<std::str
 }  // namespace
 
 void ScenarioDataBase::UpdateSceneAsset(Asset& asset, std::span<const std::byte>) {
-    if (asset.type == "Video") asset.asset = std::make_shared<VideoPlayerObject>(VideoPlayerObject{asset.localPath.value_or("")});
+    if (asset.type == "Video")
+        asset.asset = std::make_shared<VideoPlayerObject>(VideoPlayerObject{asset.localPath.value_or("")});
 }
 
 void ScenarioDataBase::UpdateSceneAsset(CommonAsset& asset, std::span<const std::byte> bytes) {
@@ -53,7 +55,8 @@ void ScenarioDataBase::UpdateSceneAsset(Loot& loot, std::span<const std::byte> b
 }
 
 void ScenarioDataBase::UpdateSceneAsset(Asset& asset) {
-    if (asset.type == "Text" || asset.type == "Anchor" || asset.type == "Angle" || asset.type == "Size") return;
+    if (asset.type == "Text" || asset.type == "Anchor" || asset.type == "Angle" || asset.type == "Size")
+        return;
     auto bytes = ReadCached(asset.key, asset.localPath);
     if (bytes && !bytes->empty()) UpdateSceneAsset(asset, AsBytes(*bytes));
 }

@@ -25,7 +25,7 @@ namespace {
 // The device stays awake while files arrive, and gets its own setting back however the run
 // ends (finished, failed, or stopped with its owner).
 class ScreenAwake {
-public:
+  public:
     explicit ScreenAwake(std::shared_ptr<Engine::IScreenSleep> sleep) : sleep_(std::move(sleep)) {
         if (sleep_) sleep_->SetSleepTimeout(Engine::SleepTimeout::NeverSleep);
     }
@@ -37,7 +37,7 @@ public:
         sleep_.reset();
     }
 
-private:
+  private:
     std::shared_ptr<Engine::IScreenSleep> sleep_;
 };
 
@@ -59,7 +59,9 @@ void ReportMissingFile(std::span<const std::byte> body, const std::optional<std:
     if (body.size() == kMissingFileBodySize) Info("Oops: " + path.value_or("") + " does not exists");
 }
 
-std::string Wrapped(const std::string& array) { return "{\"values\":" + array + "}"; }
+std::string Wrapped(const std::string& array) {
+    return "{\"values\":" + array + "}";
+}
 
 }  // namespace
 
@@ -67,8 +69,8 @@ void ScenarioDataBase::AdvanceBar() {
     if (barLoader) barLoader->RefreshBarNewAsset();
 }
 
-std::optional<std::filesystem::path> ScenarioDataBase::CachePath(const CacheFolder& folder,
-                                                                 const std::optional<std::string>& key) const {
+std::optional<std::filesystem::path> ScenarioDataBase::CachePath(
+    const CacheFolder& folder, const std::optional<std::string>& key) const {
     auto name = CacheFileName(key.value_or(""), folder.fileKind);
     if (!name) return std::nullopt;
     return ScenarioFolder() / folder.name / *name;
@@ -88,7 +90,8 @@ Engine::Routine ScenarioDataBase::DownloadAllAssets() {
 Engine::Routine ScenarioDataBase::DownloadCommonAssetsDocument() {
     std::optional<CommonAssetList> list;
     if (ParseFromFile) {
-        auto path = Engine::PlatformServices::Of(GetWorld()).desktopFolder / "rovanterjson" / "commonassets.json";
+        auto path =
+            Engine::PlatformServices::Of(GetWorld()).desktopFolder / "rovanterjson" / "commonassets.json";
         auto text = ReadText(path);
         if (!text) {
             Stop("cannot read " + path.string());
@@ -98,8 +101,8 @@ Engine::Routine ScenarioDataBase::DownloadCommonAssetsDocument() {
         Info("[DownloadData] JSON :\n" + *text);
     } else {
         Info(std::to_string(scenarioId));
-        Engine::HttpRequest request =
-            Http().Get(jsonCommonAssetsURL() + std::to_string(scenarioId), {{"authorization", authorization}});
+        Engine::HttpRequest request = Http().Get(jsonCommonAssetsURL() + std::to_string(scenarioId),
+                                                 {{"authorization", authorization}});
         co_await request;
         if (request.IsHttpError() || request.IsNetworkError()) {
             OnNetworkError(request.Url() + ": " + request.Error());
@@ -109,8 +112,10 @@ Engine::Routine ScenarioDataBase::DownloadCommonAssetsDocument() {
         Info(wrapped);
         list = CommonAssetList::CreateFromJSON(wrapped);
     }
-    if (!list) Stop("bad common-assets document");
-    else _commonAssetList = std::move(*list);
+    if (!list)
+        Stop("bad common-assets document");
+    else
+        _commonAssetList = std::move(*list);
 }
 
 Engine::Routine ScenarioDataBase::DownloadLootDocument() {
@@ -134,8 +139,10 @@ Engine::Routine ScenarioDataBase::DownloadLootDocument() {
         }
         list = LootList::CreateFromJSON(Wrapped(request.Text()));
     }
-    if (!list) Stop("bad loot document");
-    else _lootList = std::move(*list);
+    if (!list)
+        Stop("bad loot document");
+    else
+        _lootList = std::move(*list);
 }
 
 Engine::Routine ScenarioDataBase::ParseAllAssets() {
@@ -287,8 +294,8 @@ Engine::Routine ScenarioDataBase::DownloadSceneLoot(Scene& scene) {
 }
 
 Engine::Routine ScenarioDataBase::FetchFile(std::string key, std::optional<std::string> platformPath,
-                                            std::optional<std::filesystem::path> target, Engine::HttpRequest& out,
-                                            bool& ok) {
+                                            std::optional<std::filesystem::path> target,
+                                            Engine::HttpRequest& out, bool& ok) {
     ok = false;
     if (!target) {
         OnNetworkError("refused asset " + key + ": its key has no safe file name");
@@ -302,7 +309,8 @@ Engine::Routine ScenarioDataBase::FetchFile(std::string key, std::optional<std::
     out = Http().Get(*url.url, {}, std::make_unique<Engine::PersistentDownloadHandler>(target->string()));
     co_await out;
     if (out.IsHttpError() || out.IsNetworkError()) {
-        if (auto* handler = dynamic_cast<Engine::PersistentDownloadHandler*>(out.Handler())) handler->CloseFileStream();
+        if (auto* handler = dynamic_cast<Engine::PersistentDownloadHandler*>(out.Handler()))
+            handler->CloseFileStream();
         // An error page or a cut body must never sit in the cache under the asset's name.
         std::error_code ec;
         std::filesystem::remove(*target, ec);

@@ -25,7 +25,8 @@ std::string PathProblem(std::string_view path) {
     if (path.empty() || path.front() != '/') return "the path does not begin with \"/\"";
     if (path.starts_with("//")) return "the path names another host";
     for (unsigned char c : path)
-        if (c <= 0x20 || c == 0x7f || c == '\\') return "the path holds a space, a control character or a backslash";
+        if (c <= 0x20 || c == 0x7f || c == '\\')
+            return "the path holds a space, a control character or a backslash";
     std::string_view rest = path.substr(1);
     std::string_view query = rest.substr(0, rest.find_first_of("?#"));
     for (std::size_t start = 0; start <= query.size();) {

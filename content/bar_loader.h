@@ -12,7 +12,7 @@
 namespace Rovanter {
 
 class BarLoader : public Engine::Cloneable<BarLoader> {
-public:
+  public:
     Engine::Ref<Engine::Slider> slider;
     float m_sceneFraction = 0;
 

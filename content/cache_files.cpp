@@ -53,7 +53,8 @@ void ScenarioDataBase::OnNetworkError(const std::string& what) {
 namespace {
 
 bool IsFolderName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 std::set<std::string> RecordedFolders(const std::filesystem::path& file) {

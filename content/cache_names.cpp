@@ -9,13 +9,14 @@ constexpr std::size_t kMaxNameBytes = 255;
 constexpr char kEscapeMark = '%';
 
 bool IsPlainChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.';
 }
 
 // Progress save files share P/id, named after the scenario ("<name>_StageMap", ...).
 bool LooksLikeProgressFile(std::string_view key) {
-    constexpr std::array<std::string_view, 4> suffixes = {"_StageMap", "_SceneHistory", "_Inventory", "_Money"};
+    constexpr std::array<std::string_view, 4> suffixes = {"_StageMap", "_SceneHistory", "_Inventory",
+                                                          "_Money"};
     for (auto suffix : suffixes)
         if (key.ends_with(suffix)) return true;
     return false;
@@ -26,9 +27,12 @@ bool IsReserved(std::string_view key, CacheFolderKind folder) {
         case CacheFolderKind::ScenarioFolder:
             return key == kUsersDataFile || key == kDownloadTimeFile || key == kCommonAssetsFolder ||
                    key == kScenarioAssetsFolder || key == kAssetFoldersFile || LooksLikeProgressFile(key);
-        case CacheFolderKind::CommonAssets: return key == kTemplateListFile;
-        case CacheFolderKind::SceneFolder: return key == kLootFolder;
-        case CacheFolderKind::Plain: return false;
+        case CacheFolderKind::CommonAssets:
+            return key == kTemplateListFile;
+        case CacheFolderKind::SceneFolder:
+            return key == kLootFolder;
+        case CacheFolderKind::Plain:
+            return false;
     }
     return false;
 }
@@ -67,8 +71,12 @@ std::optional<std::string> CacheFileName(std::string_view key, CacheFolderKind f
     return escaped;
 }
 
-CacheFolder ScenarioAssetsCacheFolder() { return {std::string(kScenarioAssetsFolder), CacheFolderKind::Plain}; }
-CacheFolder CommonAssetsCacheFolder() { return {std::string(kCommonAssetsFolder), CacheFolderKind::CommonAssets}; }
+CacheFolder ScenarioAssetsCacheFolder() {
+    return {std::string(kScenarioAssetsFolder), CacheFolderKind::Plain};
+}
+CacheFolder CommonAssetsCacheFolder() {
+    return {std::string(kCommonAssetsFolder), CacheFolderKind::CommonAssets};
+}
 
 std::optional<CacheFolder> SceneCacheFolder(std::string_view sceneKey) {
     auto name = CacheFileName(sceneKey, CacheFolderKind::ScenarioFolder);

@@ -33,7 +33,9 @@ bool ScenarioDataBase::InternetReachable() {
 
 // Start-up is finished only at its very end (EndInit calls the base Init), so IsInit() tells
 // whether the scenario is ready; creation only resets the state.
-void ScenarioDataBase::Init() { SetState(State::None); }
+void ScenarioDataBase::Init() {
+    SetState(State::None);
+}
 
 void ScenarioDataBase::SetState(State next) {
     if (next == _state) return;
@@ -66,8 +68,10 @@ void ScenarioDataBase::JoinSession() {
         _currentSession = _sessions.front();
         _currentScenario = _scenario;
         SetState(State::LoadingAssets);
-        if (_isUpToDate) LoadAllLocalAssets();
-        else StartRoutine(DownloadAllAssets());
+        if (_isUpToDate)
+            LoadAllLocalAssets();
+        else
+            StartRoutine(DownloadAllAssets());
         return;
     }
     Info("[Join Session] No session or scenario");
@@ -83,10 +87,13 @@ Asset* ScenarioDataBase::GetScenarioAssets(const std::string& key) {
 }
 
 void ScenarioDataBase::DestroyScenarioDataBase() {
+    // Only a recorded instance: asking Instance() with none recorded would make a new one.
+    if (!IsAvailable()) return;
     if (auto* instance = Instance()) GetWorld().Destroy(&instance->GetGameObject());
 }
 
-CommonAsset* ScenarioDataBase::GetCommonAsset(const std::string& assetRefKey, std::vector<CommonAsset>& list) {
+CommonAsset* ScenarioDataBase::GetCommonAsset(const std::string& assetRefKey,
+                                              std::vector<CommonAsset>& list) {
     for (CommonAsset& asset : list)
         if (asset.key == assetRefKey) return &asset;
     return nullptr;

@@ -42,7 +42,7 @@
 namespace Rovanter {
 
 class ScenarioDataBase : public SceneSingleton<ScenarioDataBase> {
-public:
+  public:
     enum class State : int32_t { None = 0, WaitingForSession = 1, LoadingAssets = 2, Running = 3 };
 
     struct SceneType {
@@ -126,12 +126,12 @@ public:
     void UpdateSceneAsset(Asset& asset);
     void UpdateSceneAsset(Loot& loot);
 
-protected:
+  protected:
     // The database outlives the quit notification on purpose: scenes still reach it while the
     // application closes.
     void OnApplicationQuit() override {}
 
-private:
+  private:
     Engine::HttpClient& Http();
     std::filesystem::path ScenarioFolder() const;
     bool InternetReachable();
@@ -154,8 +154,10 @@ private:
     Engine::Routine DownloadLoot(std::string scenarioName, CacheFolder folder, Loot& l);
     // Streams one file into the cache; false (after the network-error handling) on failure.
     Engine::Routine FetchFile(std::string key, std::optional<std::string> platformPath,
-                              std::optional<std::filesystem::path> target, Engine::HttpRequest& out, bool& ok);
-    std::optional<std::filesystem::path> CachePath(const CacheFolder& folder, const std::optional<std::string>& key) const;
+                              std::optional<std::filesystem::path> target, Engine::HttpRequest& out,
+                              bool& ok);
+    std::optional<std::filesystem::path> CachePath(const CacheFolder& folder,
+                                                   const std::optional<std::string>& key) const;
     void AdvanceBar();
 
     void LoadTemplateAsset();

@@ -14,7 +14,7 @@
 namespace Rovanter {
 
 class ISingleton {
-public:
+  public:
     virtual ~ISingleton() = default;
     virtual void Init() = 0;
     virtual bool IsInit() const = 0;
@@ -26,7 +26,7 @@ std::string DottedTypeName(const std::type_info& type);
 
 template <class T>
 class SceneSingleton : public Engine::Component, public ISingleton {
-public:
+  public:
     Engine::EventList<> OnSingletonInitialized;
 
     static T* Instance() {
@@ -57,7 +57,7 @@ public:
 
     static std::string FullName() { return DottedTypeName(typeid(T)); }
 
-protected:
+  protected:
     // The application is quitting: later Instance() calls must not resurrect the singleton.
     virtual void OnApplicationQuit() { isShuttingDown = true; }
 
@@ -75,14 +75,15 @@ protected:
                                  " _instance is type " + DottedTypeName(typeid(*_instance.Get())));
             GetWorld().Destroy(&GetGameObject());
         } else {
-            Engine::Log::Warning(name + " Awake, _instance NOT null, _instance is T " + DottedTypeName(typeid(*_instance.Get())));
+            Engine::Log::Warning(name + " Awake, _instance NOT null, _instance is T " +
+                                 DottedTypeName(typeid(*_instance.Get())));
             KeepAcrossLoads();
         }
     }
 
     void OnDestroy() override { GetWorld().applicationQuit.RemoveListener(quitListener_); }
 
-private:
+  private:
     void KeepAcrossLoads() {
         if (!IsDontDestroyOnLoad()) return;
         if (GetGameObject().Parent()) GetGameObject().SetParent(nullptr);

@@ -27,8 +27,10 @@ std::optional<double> ParseMilliseconds(std::string text) {
 
 std::string NumberText(double value) {
     char text[64];
-    if (value == std::floor(value) && std::fabs(value) < 1e18) std::snprintf(text, sizeof text, "%.0f", value);
-    else std::snprintf(text, sizeof text, "%.17g", value);
+    if (value == std::floor(value) && std::fabs(value) < 1e18)
+        std::snprintf(text, sizeof text, "%.0f", value);
+    else
+        std::snprintf(text, sizeof text, "%.17g", value);
     return text;
 }
 
@@ -45,8 +47,9 @@ Engine::Routine ScenarioDataBase::CheckForUpdates() {
         Engine::HttpRequest request = Http().Get(lastUpdateURL() + std::to_string(scenarioId));
         co_await request;
         if (request.IsNetworkError()) Engine::Log::Error(request.Error());
-        auto serverTime = request.Result() == Engine::RequestResult::Success ? ParseMilliseconds(request.Text())
-                                                                               : std::nullopt;
+        auto serverTime = request.Result() == Engine::RequestResult::Success
+                              ? ParseMilliseconds(request.Text())
+                              : std::nullopt;
         if (!serverTime) {
             // Without the platform's answer the complete cache is the best there is: play it, as
             // when the device is offline.
@@ -55,8 +58,8 @@ Engine::Routine ScenarioDataBase::CheckForUpdates() {
         } else {
             double local = UnixMilliseconds(_downloadDateTime);
             bool newer = local >= *serverTime;
-            Info("[CheckForUpdates] Compare date : " + FormatDateTime(_downloadDateTime) + "  >=  " +
-                 NumberText(*serverTime) + "  =  " + (newer ? "True" : "False"));
+            Info("[CheckForUpdates] Compare date : " + FormatDateTime(_downloadDateTime) +
+                 "  >=  " + NumberText(*serverTime) + "  =  " + (newer ? "True" : "False"));
             upToDate = newer && !ForceUpdateJson;
         }
     }

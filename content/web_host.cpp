@@ -4,8 +4,12 @@
 
 namespace {
 
-Rovanter::ScenarioDataBase* Database() { return Rovanter::ScenarioDataBase::Instance(); }
-std::string Text(const char* s) { return s ? s : ""; }
+Rovanter::ScenarioDataBase* Database() {
+    return Rovanter::ScenarioDataBase::Instance();
+}
+std::string Text(const char* s) {
+    return s ? s : "";
+}
 
 }  // namespace
 
@@ -26,5 +30,4 @@ void InitLootWithWebGL(const char* lootJson) {
 void ParseDataWithWebGL(void) {
     if (auto* db = Database()) db->ParseDataWithWebGL();
 }
-
 }

@@ -20,7 +20,8 @@ void ScenarioDataBase::InitScenarioWithWebGL(const std::string& scenarioJson) {
 
 void ScenarioDataBase::InitCommonAssetsWithWebGL(const std::string& commonAssetsJson) {
     Info("Load commonAssets");
-    if (auto list = CommonAssetList::CreateFromJSON("{\"values\":" + commonAssetsJson + "}")) _commonAssetList = *list;
+    if (auto list = CommonAssetList::CreateFromJSON("{\"values\":" + commonAssetsJson + "}"))
+        _commonAssetList = *list;
     Info(commonAssetsJson);
 }
 

@@ -15,7 +15,7 @@
 namespace Engine {
 
 class PlatformServices final : public WorldSystem {
-public:
+  public:
     std::shared_ptr<IReachability> reachability;
     std::shared_ptr<IPersistentDataFolder> persistentData;
     std::shared_ptr<IScreenSleep> screenSleep;

@@ -9,18 +9,18 @@ namespace Engine {
 enum class SleepTimeout { SystemSetting, NeverSleep };
 
 class IScreenSleep {
-public:
+  public:
     virtual ~IScreenSleep() = default;
     virtual void SetSleepTimeout(SleepTimeout timeout) = 0;
     virtual SleepTimeout GetSleepTimeout() const = 0;
 };
 
 class DesktopScreenSleep final : public IScreenSleep {
-public:
+  public:
     void SetSleepTimeout(SleepTimeout timeout) override { timeout_ = timeout; }
     SleepTimeout GetSleepTimeout() const override { return timeout_; }
 
-private:
+  private:
     SleepTimeout timeout_ = SleepTimeout::SystemSetting;
 };
 

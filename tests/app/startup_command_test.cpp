@@ -25,9 +25,10 @@ const std::string kToken = "secret-token-7f3a";
 PlayerRun Player(const TempDir& home, const std::string& arguments) {
     const std::string logFile = home / "stderr.log";
     // A private config folder: no settings file of the machine running the tests is read.
-    std::string command = "env -u ROVANTER_PLATFORM -u ROVANTER_DATA_DIR XDG_CONFIG_HOME=" + (home / "config") +
-                          " ROVANTER_TOKEN=" + kToken + " " ROVANTER_BINARY " --headless " + arguments + " 2>" +
-                          logFile + " >/dev/null";
+    std::string command =
+        "env -u ROVANTER_PLATFORM -u ROVANTER_DATA_DIR XDG_CONFIG_HOME=" + (home / "config") +
+        " ROVANTER_TOKEN=" + kToken + " " ROVANTER_BINARY " --headless " + arguments + " 2>" + logFile +
+        " >/dev/null";
     PlayerRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -39,15 +40,15 @@ PlayerRun Player(const TempDir& home, const std::string& arguments) {
 }
 
 class StartupCommand : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const auto& [path, body] : ScenarioTree()) server.Put(path, body);
         server.Put("/api/date/scenario/42", "1");
     }
     std::string Arguments(const std::string& extra = "", std::string platform = "") const {
         if (platform.empty()) platform = server.Base();
-        return "--platform " + platform + " --scenario 42 --data-dir " + (home / "data") + " --until Running " +
-               "--low-speed-time-s 1 " + extra;
+        return "--platform " + platform + " --scenario 42 --data-dir " + (home / "data") +
+               " --until Running " + "--low-speed-time-s 1 " + extra;
     }
     ScenarioServer server;
     TempDir home;
@@ -60,8 +61,9 @@ TEST_F(StartupCommand, DownloadsThenTakesTheCachePathOnTheSecondRun) {
     EXPECT_NE(first.log.find("[info] [DownloadAllAssets] Download done\n"), std::string::npos);
     EXPECT_EQ(first.log.find(kToken), std::string::npos) << "the token is never logged";
     const auto folder = home.Path() / "data" / "42";
-    for (const char* file : {"usersData.orvik", "downloadTime.orvik", "scenario/icon-currency", "s1/image-card",
-                             "s1/loot/gem", "commonassets/shared", "commonassets/TemplateCommonAssetSaveFile"})
+    for (const char* file :
+         {"usersData.orvik", "downloadTime.orvik", "scenario/icon-currency", "s1/image-card", "s1/loot/gem",
+          "commonassets/shared", "commonassets/TemplateCommonAssetSaveFile"})
         EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
     int withToken = 0;
     for (const auto& r : server.Requests()) withToken += r.authorization == "Bearer " + kToken;
@@ -71,7 +73,8 @@ TEST_F(StartupCommand, DownloadsThenTakesTheCachePathOnTheSecondRun) {
     PlayerRun second = Player(home, Arguments());
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_NE(second.log.find("[info] [OnCheckForUpdatesRequestDone] Up to date\n"), std::string::npos);
-    EXPECT_NE(second.log.find("[info] LoadScenarios @ path : " + (folder / "usersData.orvik").string()), std::string::npos);
+    EXPECT_NE(second.log.find("[info] LoadScenarios @ path : " + (folder / "usersData.orvik").string()),
+              std::string::npos);
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
@@ -100,7 +103,8 @@ TEST_F(StartupCommand, AFolderPlatformTakesTheSameCodePath) {
     WriteTreeToFolder(home.Path() / "platform");
     std::filesystem::create_directories(home.Path() / "platform/api/date/scenario");
     std::ofstream(home.Path() / "platform/api/date/scenario/42") << "1";
-    const std::string args = "--platform file://" + (home / "platform") + " --scenario 42 --data-dir " + (home / "data");
+    const std::string args =
+        "--platform file://" + (home / "platform") + " --scenario 42 --data-dir " + (home / "data");
     PlayerRun first = Player(home, args);
     ASSERT_EQ(first.exitCode, 0) << first.log;
     PlayerRun second = Player(home, args);
@@ -115,8 +119,9 @@ TEST(StartupCommandHelp, DocumentsEveryFlag) {
     std::ifstream in(out);
     std::ostringstream text;
     text << in.rdbuf();
-    for (const char* flag : {"--headless", "--platform", "--scenario", "--data-dir", "--until", "--token-file", "--offline",
-                             "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes"})
+    for (const char* flag :
+         {"--headless", "--platform", "--scenario", "--data-dir", "--until", "--token-file", "--offline",
+          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes"})
         EXPECT_NE(text.str().find(flag), std::string::npos) << flag;
 }
 

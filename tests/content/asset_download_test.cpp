@@ -15,7 +15,7 @@ using Engine::LogLevel;
 namespace {
 
 class AssetDownload : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const auto& [path, body] : ScenarioTree()) server.Put(path, body);
     }
@@ -29,9 +29,10 @@ TEST_F(AssetDownload, FillsTheCacheLayoutAndSendsTheTokenOnlyWithTheThreeDocumen
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.Running()) << run.db->StartupStopReason();
 
-    const std::vector<std::string> order = {"/api/scenario/42",  "/api/common-assets/42", "/api/loots/42",
-                                            "/files/tpl-win.png", "/files/icon.png",      "/files/card.png",
-                                            "/files/shared.png", "/files/gem.png",       "/files/escape.bin"};
+    const std::vector<std::string> order = {
+        "/api/scenario/42",   "/api/common-assets/42", "/api/loots/42",
+        "/files/tpl-win.png", "/files/icon.png",       "/files/card.png",
+        "/files/shared.png",  "/files/gem.png",        "/files/escape.bin"};
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) {
@@ -57,13 +58,15 @@ TEST_F(AssetDownload, FillsTheCacheLayoutAndSendsTheTokenOnlyWithTheThreeDocumen
     EXPECT_EQ(names, layout);
     auto tree = ScenarioTree();
     EXPECT_EQ(files["s1/image-card"], tree["/files/card.png"]);
-    EXPECT_EQ(files["s2/%%2E%2E%2Fescape"], tree["/files/escape.bin"]) << "a hostile key stays in its scene folder";
+    EXPECT_EQ(files["s2/%%2E%2E%2Fescape"], tree["/files/escape.bin"])
+        << "a hostile key stays in its scene folder";
 
     // The saved scenario keeps the local paths, and the template list its two entries.
     auto saved = Rovanter::ReadRecordFile<Rovanter::Scenario>(Folder() / "usersData.orvik");
     ASSERT_TRUE(saved.value) << saved.error;
     EXPECT_EQ(saved.value->stages[0].scenes[0].assets[0].localPath, (Folder() / "s1/image-card").string());
-    auto templates = Rovanter::ReadRecordFile<Rovanter::CommonAssetList>(Folder() / "commonassets/TemplateCommonAssetSaveFile");
+    auto templates = Rovanter::ReadRecordFile<Rovanter::CommonAssetList>(
+        Folder() / "commonassets/TemplateCommonAssetSaveFile");
     ASSERT_TRUE(templates.value) << templates.error;
     ASSERT_EQ(templates.value->values.size(), 2u);
     EXPECT_EQ(templates.value->values[0].assetType, Rovanter::AssetType::Texture);
@@ -104,8 +107,9 @@ TEST_F(AssetDownload, LootWithoutPictureIsGrantedWithoutAFileAndMissingKeysAreRe
     EXPECT_EQ(run.db->ListOfLootToLoad[0]->localPath, (Folder() / "s1/loot/gem").string());
     EXPECT_TRUE(run.h.log().Contains(LogLevel::Error, "templateAssets not found: tpl-missing"));
     EXPECT_EQ(run.h.log().Count(LogLevel::Info, "[DownloadAllAssets] Download loot finished"), 2);
-    EXPECT_TRUE(run.h.log().Contains(LogLevel::Info,
-                                     "[DownloadAllAssets] Downloading asset image-card of scene Cards | Value : /files/card.png"));
+    EXPECT_TRUE(run.h.log().Contains(
+        LogLevel::Info,
+        "[DownloadAllAssets] Downloading asset image-card of scene Cards | Value : /files/card.png"));
 }
 
 TEST_F(AssetDownload, TheScreenStaysAwakeDuringTheDownloadOnly) {

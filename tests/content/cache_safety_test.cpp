@@ -38,7 +38,8 @@ TEST(CacheFileName, HostileKeysStayInsideTheirFolder) {
         if (!name) continue;  // refused: no safe name
         ExpectSafeName(*name);
     }
-    EXPECT_FALSE(CacheFileName(std::string(300, 'x'), CacheFolderKind::Plain)) << "longer than a file name may be";
+    EXPECT_FALSE(CacheFileName(std::string(300, 'x'), CacheFolderKind::Plain))
+        << "longer than a file name may be";
 }
 
 TEST(CacheFileName, PlainKeysAreKeptAndNamesOfTheCacheItselfAreNotTaken) {
@@ -69,9 +70,11 @@ TEST(CacheFileName, TwoDifferentKeysNeverShareAName) {
     std::vector<std::string> keys = {"", "%", "%25", "%2E", ".", "..", "%2E%2E", "loot", "%loot", "a", "A"};
     for (int a = 0; a < 256; ++a) {
         keys.push_back(std::string(1, static_cast<char>(a)));
-        for (int b : {0, int('.'), int('/'), int('%'), int('a'), 0xff}) keys.push_back(std::string{static_cast<char>(a), static_cast<char>(b)});
+        for (int b : {0, int('.'), int('/'), int('%'), int('a'), 0xff})
+            keys.push_back(std::string{static_cast<char>(a), static_cast<char>(b)});
     }
-    for (CacheFolderKind kind : {CacheFolderKind::Plain, CacheFolderKind::SceneFolder, CacheFolderKind::ScenarioFolder}) {
+    for (CacheFolderKind kind :
+         {CacheFolderKind::Plain, CacheFolderKind::SceneFolder, CacheFolderKind::ScenarioFolder}) {
         std::map<std::string, std::string> owner;
         std::set<std::string> distinct(keys.begin(), keys.end());
         for (const std::string& key : distinct) {
@@ -81,7 +84,8 @@ TEST(CacheFileName, TwoDifferentKeysNeverShareAName) {
             EXPECT_TRUE(inserted) << "two keys share " << *name;
         }
     }
-    EXPECT_EQ(CacheFileName("a/b", CacheFolderKind::Plain), CacheFileName("a/b", CacheFolderKind::Plain)) << "stable";
+    EXPECT_EQ(CacheFileName("a/b", CacheFolderKind::Plain), CacheFileName("a/b", CacheFolderKind::Plain))
+        << "stable";
 }
 
 TEST(AssetUrl, KeepsThePlatformsOriginAndStaysUnderIt) {
@@ -114,7 +118,8 @@ TEST(AssetUrl, KeepsThePlatformsOriginAndStaysUnderIt) {
             EXPECT_FALSE(result.error.empty());
         }
     }
-    EXPECT_FALSE(AssetUrl("file:///srv/demo", "/../../etc/passwd").url) << "a folder platform is no way out either";
+    EXPECT_FALSE(AssetUrl("file:///srv/demo", "/../../etc/passwd").url)
+        << "a folder platform is no way out either";
     EXPECT_TRUE(AssetUrl("file:///srv/demo", "/files/x.png").url);
 }
 

@@ -41,7 +41,8 @@ TEST_P(NetworkErrorAtEveryRequest, LeavesOnlyTheProgressFilesAndTheNextStartDown
             EXPECT_TRUE(run.db->downloadedCommonAssets.values.empty());
             EXPECT_FLOAT_EQ(run.slider->value(), 0.0f);
             EXPECT_EQ(run.screenSleep->GetSleepTimeout(), Engine::SleepTimeout::SystemSetting);
-            EXPECT_EQ(static_cast<int>(server.Requests().size()), index + 1) << "start-up stops at the failure";
+            EXPECT_EQ(static_cast<int>(server.Requests().size()), index + 1)
+                << "start-up stops at the failure";
             EXPECT_EQ(FilesUnder(folder), ProgressFiles());
         }
         server.ClearFaults();
@@ -49,14 +50,17 @@ TEST_P(NetworkErrorAtEveryRequest, LeavesOnlyTheProgressFilesAndTheNextStartDown
         StartupWorld next(server.Base(), data.Path());
         ASSERT_TRUE(next.Start());
         EXPECT_TRUE(next.Running()) << next.db->StartupStopReason();
-        EXPECT_EQ(static_cast<int>(server.Requests().size()), kTreeRequestCount) << "no date request: a full download";
+        EXPECT_EQ(static_cast<int>(server.Requests().size()), kTreeRequestCount)
+            << "no date request: a full download";
         for (const auto& [name, body] : ProgressFiles()) EXPECT_EQ(FilesUnder(folder)[name], body);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, NetworkErrorAtEveryRequest,
-                         ::testing::Values(FaultCase{Fault::Status500, "Status500"}, FaultCase{Fault::Status404, "Status404"},
-                                           FaultCase{Fault::CloseMidBody, "CloseMidBody"}, FaultCase{Fault::Stall, "Stall"}),
+                         ::testing::Values(FaultCase{Fault::Status500, "Status500"},
+                                           FaultCase{Fault::Status404, "Status404"},
+                                           FaultCase{Fault::CloseMidBody, "CloseMidBody"},
+                                           FaultCase{Fault::Stall, "Stall"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // An update that fails half-way must not leave the old cache looking complete with some of its

@@ -11,7 +11,7 @@ using Engine::LogLevel;
 namespace SingletonTest {
 
 class Probe : public Rovanter::SceneSingleton<Probe> {
-public:
+  public:
     int inits = 0;
     void Init() override {
         ++inits;
@@ -20,7 +20,7 @@ public:
 };
 
 class Keeper : public Rovanter::SceneSingleton<Keeper> {
-public:
+  public:
     bool IsDontDestroyOnLoad() const override { return true; }
 };
 
@@ -38,7 +38,8 @@ TEST(SceneSingleton, InstanceMakesANamedObjectOnceAndInitialisesIt) {
     Probe* first = Probe::Instance();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetGameObject().name, "SingletonTest.Probe");
-    EXPECT_TRUE(h.log().Contains(LogLevel::Info, "SingletonTest.Probe Awake setting instance as T type SingletonTest.Probe"));
+    EXPECT_TRUE(h.log().Contains(LogLevel::Info,
+                                 "SingletonTest.Probe Awake setting instance as T type SingletonTest.Probe"));
     EXPECT_TRUE(first->IsInit());
     EXPECT_EQ(first->inits, 1) << "initialised by its creation; Instance sees it ready";
     first->OnSingletonInitialized.AddListener([&] { ++notified; });
@@ -56,8 +57,9 @@ TEST(SceneSingleton, ASecondComponentWarnsAndDestroysItsObject) {
     auto& bObject = h.world().CreateObject("B");
     bObject.AddComponent<Probe>();
     h.Frames(1);
-    EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "B Awake, _instance NOT null and NOT as T type SingletonTest.Probe "
-                                                    "_instance is type SingletonTest.Probe"));
+    EXPECT_TRUE(h.log().Contains(LogLevel::Warning,
+                                 "B Awake, _instance NOT null and NOT as T type SingletonTest.Probe "
+                                 "_instance is type SingletonTest.Probe"));
     EXPECT_EQ(h.world().FindObject("B"), nullptr);
     EXPECT_EQ(Probe::Instance(), &a);
 }
@@ -71,7 +73,8 @@ TEST(SceneSingleton, AComponentFoundBeforeItsCreationKeepsItsPlaceWithoutASecond
     Keeper* found = Keeper::Instance();
     EXPECT_EQ(found, &parked) << "found among inactive objects";
     holder.SetActive(true);
-    EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "Holder Awake, _instance NOT null, _instance is T SingletonTest.Keeper"));
+    EXPECT_TRUE(h.log().Contains(LogLevel::Warning,
+                                 "Holder Awake, _instance NOT null, _instance is T SingletonTest.Keeper"));
 }
 
 TEST(SceneSingleton, SurvivesSceneLoadsWhenItAsksTo) {
@@ -93,6 +96,7 @@ TEST(SceneSingleton, AfterQuitInstanceWarnsAndMakesNothing) {
     h.world().Quit();
     h.world().DestroyImmediate(&live->GetGameObject());
     EXPECT_EQ(Quitter::Instance(), nullptr);
-    EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "Trying to access SingletonTest.Quitter while game is shutting down"));
+    EXPECT_TRUE(h.log().Contains(LogLevel::Warning,
+                                 "Trying to access SingletonTest.Quitter while game is shutting down"));
     EXPECT_EQ(h.world().FindObject("SingletonTest.Quitter"), nullptr);
 }

@@ -4,9 +4,9 @@
 
 #include "content/cache_io.h"
 #include "content/date_time.h"
+#include "tests/engine/net/test_certificates.h"
 #include "tests/support/scenario_server.h"
 #include "tests/support/startup_world.h"
-#include "tests/engine/net/test_certificates.h"
 #include "tests/support/temp_dir.h"
 
 using namespace RovanterTest;
@@ -18,7 +18,7 @@ namespace {
 constexpr double kCachedMs = 1700000000000.0;
 
 class UpdateCheck : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const auto& [path, body] : ScenarioTree()) server.Put(path, body);
     }
@@ -31,7 +31,8 @@ protected:
     }
     // The cache claims a download that ended at exactly kCachedMs.
     void SetCachedTime() {
-        ASSERT_TRUE(Rovanter::WriteRecordFile(Folder() / "downloadTime.orvik", Rovanter::FromUnixMilliseconds(kCachedMs)));
+        ASSERT_TRUE(Rovanter::WriteRecordFile(Folder() / "downloadTime.orvik",
+                                              Rovanter::FromUnixMilliseconds(kCachedMs)));
     }
     std::vector<std::string> Paths() const {
         std::vector<std::string> out;
@@ -75,9 +76,11 @@ TEST_F(UpdateCheck, AnUpToDateCacheSendsOnlyTheDateRequest) {
     ASSERT_TRUE(run.Running()) << run.db->StartupStopReason();
     EXPECT_EQ(Paths(), std::vector<std::string>{"/api/date/scenario/42"});
     EXPECT_FALSE(server.Requests().at(0).hasAuthorization);
-    EXPECT_TRUE(run.h.log().Contains(LogLevel::Info, "[CheckForUpdates] Compare date : 11/14/2023 22:13:20  >=  1700000000000  =  True"));
+    EXPECT_TRUE(run.h.log().Contains(
+        LogLevel::Info, "[CheckForUpdates] Compare date : 11/14/2023 22:13:20  >=  1700000000000  =  True"));
     EXPECT_TRUE(run.h.log().Contains(LogLevel::Info, "[OnCheckForUpdatesRequestDone] Up to date"));
-    EXPECT_TRUE(run.h.log().Contains(LogLevel::Info, "LoadScenarios @ path : " + (Folder() / "usersData.orvik").string()));
+    EXPECT_TRUE(run.h.log().Contains(LogLevel::Info,
+                                     "LoadScenarios @ path : " + (Folder() / "usersData.orvik").string()));
     EXPECT_FALSE(run.db->DataHasBeenDowloaded);
     // The cache path decodes the template pictures and the granted loot from their files.
     ASSERT_EQ(run.db->templateCommonAssetList.values.size(), 2u);
@@ -94,8 +97,8 @@ TEST_F(UpdateCheck, ThePlatformTimeDecidesInMilliseconds) {
         std::string serverTime;
         bool upToDate;
     };
-    for (const Case& c : {Case{"1700000000000", true}, Case{"1700000000001", false}, Case{"1699999999999", true},
-                          Case{"1700000000000.5", false}}) {
+    for (const Case& c : {Case{"1700000000000", true}, Case{"1700000000001", false},
+                          Case{"1699999999999", true}, Case{"1700000000000.5", false}}) {
         SetCachedTime();
         server.Put("/api/date/scenario/42", c.serverTime);
         server.ClearRequests();
@@ -129,7 +132,8 @@ TEST_F(UpdateCheck, OfflineWithoutACacheOrWithForceUpdateNeedsTheInternet) {
         EXPECT_TRUE(run.h.log().Contains(LogLevel::Info, "[OnCheckForUpdatesRequestDone] Not up to date"));
         EXPECT_TRUE(server.Requests().empty());
     }
-    EXPECT_TRUE(std::filesystem::exists(Folder() / "downloadTime.orvik")) << "an offline start removes nothing";
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "downloadTime.orvik"))
+        << "an offline start removes nothing";
 }
 
 TEST_F(UpdateCheck, AFailedDateRequestFallsBackToTheCache) {
@@ -173,7 +177,8 @@ TEST(UpdateCheckTls, DownloadsAndChecksOverHttpsWithThePlatformsCa) {
     }
     StartupWorld untrusted(server.Base(), (data.Path() / "other").string());
     ASSERT_TRUE(untrusted.Start());
-    EXPECT_NE(untrusted.db->StartupStopReason().find("network error"), std::string::npos) << "no CA, no trust";
+    EXPECT_NE(untrusted.db->StartupStopReason().find("network error"), std::string::npos)
+        << "no CA, no trust";
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ TEST(WebHost, DocumentsFromThePageThenOnlyFileRequests) {
         EXPECT_FALSE(r.hasAuthorization);
     }
     EXPECT_EQ(server.Requests().size(), 6u);
-    EXPECT_TRUE(std::filesystem::exists(data.Path() / "42" / "usersData.orvik")) << "the hosted scenario is cached too";
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "42" / "usersData.orvik"))
+        << "the hosted scenario is cached too";
     InitScenarioWithWebGL(nullptr);  // a page that passes nothing must not crash the player
 }

@@ -60,7 +60,8 @@ void ScenarioServer::Serve(const httplib::Request& req, httplib::Response& res) 
     std::optional<std::string> body;
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({req.path, req.has_header("Authorization"), req.get_header_value("Authorization")});
+        requests_.push_back(
+            {req.path, req.has_header("Authorization"), req.get_header_value("Authorization")});
         if (auto it = faults_.find(received_); it != faults_.end()) fault = it->second;
         ++received_;
         if (auto it = files_.find(req.path); it != files_.end()) body = it->second;
@@ -76,7 +77,9 @@ void ScenarioServer::Serve(const httplib::Request& req, httplib::Response& res) 
 void ScenarioServer::Apply(Fault fault, const std::string& body, httplib::Response& res) {
     const std::size_t announced = body.size() + 20000;
     switch (fault) {
-        case Fault::None: res.set_content(body, "application/octet-stream"); return;
+        case Fault::None:
+            res.set_content(body, "application/octet-stream");
+            return;
         case Fault::Status500:
             res.status = 500;
             res.set_content("server error", "text/plain");

@@ -26,7 +26,7 @@ struct PlatformRequest {
 };
 
 class ScenarioServer {
-public:
+  public:
     explicit ScenarioServer(bool tls = false);
     ~ScenarioServer();
     ScenarioServer(const ScenarioServer&) = delete;
@@ -40,7 +40,7 @@ public:
     void ClearRequests();
     double stallSeconds = 2.5;
 
-private:
+  private:
     void Serve(const httplib::Request& req, httplib::Response& res);
     void Apply(Fault fault, const std::string& body, httplib::Response& res);
 

@@ -16,7 +16,9 @@ std::string SmallPng(int width, int height) {
 
 std::map<std::string, std::string> ScenarioTree() {
     const std::string id = std::to_string(kTreeScenarioId);
-    const std::string scenario = R"({"id":")" + id + R"(","name":"Tour","isMapBased":true,"stages":[{"key":"st1",)"
+    const std::string scenario =
+        R"({"id":")" + id +
+        R"(","name":"Tour","isMapBased":true,"stages":[{"key":"st1",)"
         R"("name":"Harbour","order":1,"scenes":[)"
         R"({"key":"s1","type":"Memory","name":"Cards","order":1,"assets":[)"
         R"({"key":"image-card","value":"/files/card.png","type":"Image"},)"
@@ -48,7 +50,9 @@ std::map<std::string, std::string> ScenarioTree() {
     };
 }
 
-std::vector<std::string> TreeTemplateKeys() { return {"tpl-win", "tpl-caption", "tpl-missing"}; }
+std::vector<std::string> TreeTemplateKeys() {
+    return {"tpl-win", "tpl-caption", "tpl-missing"};
+}
 
 void WriteTreeToFolder(const std::filesystem::path& root) {
     for (const auto& [path, body] : ScenarioTree()) {
@@ -67,7 +71,8 @@ std::map<std::string, std::string> ProgressFiles() {
 
 void WriteProgressFiles(const std::filesystem::path& scenarioFolder) {
     std::filesystem::create_directories(scenarioFolder);
-    for (const auto& [name, body] : ProgressFiles()) std::ofstream(scenarioFolder / name, std::ios::binary) << body;
+    for (const auto& [name, body] : ProgressFiles())
+        std::ofstream(scenarioFolder / name, std::ios::binary) << body;
 }
 
 std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root) {

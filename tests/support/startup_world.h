@@ -17,7 +17,7 @@
 namespace RovanterTest {
 
 class RecordingScreenSleep final : public Engine::IScreenSleep {
-public:
+  public:
     void SetSleepTimeout(Engine::SleepTimeout timeout) override {
         timeout_ = timeout;
         if (timeout == Engine::SleepTimeout::NeverSleep) ++keptAwake;
@@ -25,13 +25,14 @@ public:
     Engine::SleepTimeout GetSleepTimeout() const override { return timeout_; }
     int keptAwake = 0;
 
-private:
+  private:
     Engine::SleepTimeout timeout_ = Engine::SleepTimeout::SystemSetting;
 };
 
 class StartupWorld {
-public:
-    StartupWorld(const std::string& platformBase, const std::filesystem::path& dataDir, const std::string& caFile = "") {
+  public:
+    StartupWorld(const std::string& platformBase, const std::filesystem::path& dataDir,
+                 const std::string& caFile = "") {
         auto& services = h.world().AddSystem<Engine::PlatformServices>();
         services.reachability = reachability;
         services.persistentData = std::make_shared<Engine::DesktopPersistentDataFolder>(dataDir);
