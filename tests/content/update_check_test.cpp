@@ -136,6 +136,17 @@ TEST_F(UpdateCheck, OfflineWithoutACacheOrWithForceUpdateNeedsTheInternet) {
         << "an offline start removes nothing";
 }
 
+TEST_F(UpdateCheck, ACachedLootPictureRemovedByHandIsReportedAndStartUpGoesOn) {
+    FirstRun();
+    std::filesystem::remove(Folder() / "s1/loot/gem");
+    StartupWorld run(server.Base(), data.Path());
+    run.reachability->reachable = false;
+    ASSERT_TRUE(run.Start());
+    EXPECT_TRUE(run.Running()) << run.db->StartupStopReason();
+    EXPECT_TRUE(run.h.log().Contains(LogLevel::Error, "gem: cannot read " + (Folder() / "s1/loot/gem").string()));
+    EXPECT_EQ(run.db->CurrentScenario()->stages[0].scenes[0].lootList.at(0).texture, nullptr);
+}
+
 TEST_F(UpdateCheck, AFailedDateRequestFallsBackToTheCache) {
     FirstRun();
     server.FailAt(0, Fault::Status500);
