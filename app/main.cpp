@@ -6,6 +6,7 @@
 #include "app/inspect.h"
 #include "app/rehearsal.h"
 #include "app/sample_scene.h"
+#include "app/startup_command.h"
 #include "app/template_preview_scene.h"
 #include "engine/app/backend.h"
 #include "engine/app/sdl_backend.h"
@@ -129,8 +130,11 @@ int main(int argc, char** argv) {
     app.add_option("--screenshots", o.screenshotsDir, "With --rehearse in the window: a PNG of each solved scene in this folder");
     std::string inspectFile;
     CLI::App* inspect = Rovanter::App::AddInspect(app, inspectFile);
+    Rovanter::App::StartupOptions startup;
+    Rovanter::App::AddStartupOptions(app, startup);
     CLI11_PARSE(app, argc, argv);
     if (*inspect) return Rovanter::App::RunInspect(inspectFile);
+    if (startup.Requested()) return Rovanter::App::RunStartup(startup);
 
     Engine::World world;
     Engine::UISystem::Install(world);

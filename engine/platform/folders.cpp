@@ -1,6 +1,8 @@
 #include "engine/platform/folders.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -11,7 +13,31 @@ std::filesystem::path XdgHome(const char* variable, const char* fallback) {
     return std::filesystem::path(home && *home ? home : "/tmp") / fallback;
 }
 
+std::filesystem::path Home() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "/tmp";
+}
+
+// One XDG_DESKTOP_DIR="..." line of user-dirs.dirs; "$HOME" is the only variable it may use.
+std::filesystem::path DesktopFromUserDirs() {
+    std::ifstream in(XdgHome("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+    const std::string prefix = "XDG_DESKTOP_DIR=\"";
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(prefix) || line.size() < prefix.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+        if (value.starts_with("$HOME")) return Home().string() + value.substr(5);
+        if (!value.empty() && value[0] == '/') return value;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::filesystem::path XdgDesktopDir() {
+    if (const char* value = std::getenv("XDG_DESKTOP_DIR"); value && *value == '/') return value;
+    if (auto fromFile = DesktopFromUserDirs(); !fromFile.empty()) return fromFile;
+    return Home() / "Desktop";
+}
 
 std::filesystem::path XdgDataHome() { return XdgHome("XDG_DATA_HOME", ".local/share"); }
 std::filesystem::path XdgConfigHome() { return XdgHome("XDG_CONFIG_HOME", ".config"); }

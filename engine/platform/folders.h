@@ -23,6 +23,9 @@ public:
 // is ignored, as the XDG rules say.
 std::filesystem::path XdgDataHome();
 std::filesystem::path XdgConfigHome();
+// The user's desktop folder: XDG_DESKTOP_DIR from the environment or from
+// $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Desktop. Developer files are dropped there.
+std::filesystem::path XdgDesktopDir();
 
 // XdgDataHome()/rovanter unless a folder is given (the data-folder setting).
 class DesktopPersistentDataFolder final : public IPersistentDataFolder {

@@ -1,0 +1,36 @@
+#include "app/startup_world.h"
+
+#include <memory>
+
+#include "engine/platform/platform_services.h"
+
+namespace Rovanter::App {
+
+StartupWorld::StartupWorld(const Engine::Settings& settings) : settings_(settings) {
+    auto& services = world_.AddSystem<Engine::PlatformServices>();
+    services.reachability =
+        std::make_shared<Engine::DesktopReachability>(settings.platformBase, settings.offline);
+    services.persistentData = std::make_shared<Engine::DesktopPersistentDataFolder>(settings.dataDir);
+    services.screenSleep = std::make_shared<Engine::DesktopScreenSleep>();
+    services.desktopFolder = Engine::XdgDesktopDir();
+    client_ = &world_.AddSystem<Engine::HttpClient>(settings.Http());
+}
+
+ScenarioDataBase& StartupWorld::Database(int scenarioId) {
+    ScenarioDataBase& db = *ScenarioDataBase::Instance();
+    db.jsonPlatformUrl = settings_.platformBase;
+    db.authorization = settings_.AuthorizationHeaderValue();
+    db.scenarioId = scenarioId;
+    db.ScenarioIdWithoutLanguage = std::to_string(scenarioId);
+    db.TextTitleInternetRequired = "Internet required";
+    db.TextInternetRequired = "Connect to the internet to download this scenario.";
+    db.TextTitleNetworkError = "Network error";
+    db.TextNetworkError = "The download failed. Check the connection and try again.";
+    return db;
+}
+
+void StartupWorld::WaitForNetwork() {
+    if (client_->ActiveCount() > 0) client_->Wait(5);
+}
+
+}  // namespace Rovanter::App

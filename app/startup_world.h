@@ -1,0 +1,30 @@
+// A world set up to start a scenario from the player's settings: platform services, the HTTP
+// client and a scenario database configured the way the menu configures it. The headless
+// command and the benchmarks use it; the window front end builds its own scenes around it.
+#pragma once
+
+#include <string>
+
+#include "content/scenario_database.h"
+#include "engine/core/world.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/settings.h"
+
+namespace Rovanter::App {
+
+class StartupWorld {
+  public:
+    explicit StartupWorld(const Engine::Settings& settings);
+    Engine::World& World() { return world_; }
+    Engine::HttpClient& Http() { return *client_; }
+    ScenarioDataBase& Database(int scenarioId);
+    // Sleeps until a transfer has data (at most a few milliseconds) instead of spinning frames.
+    void WaitForNetwork();
+
+  private:
+    Engine::Settings settings_;
+    Engine::World world_;
+    Engine::HttpClient* client_ = nullptr;
+};
+
+}  // namespace Rovanter::App

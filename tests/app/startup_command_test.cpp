@@ -1,0 +1,128 @@
+// The player's headless start-up as a command, run as its own process against the in-process
+// test platform (and a folder platform): exit status, log lines, the cache on disk, and that
+// the token never reaches the output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/scenario_server.h"
+#include "tests/support/scenario_tree.h"
+#include "tests/support/temp_dir.h"
+
+using namespace RovanterTest;
+
+namespace {
+
+struct PlayerRun {
+    int exitCode = -1;
+    std::string log;
+};
+
+const std::string kToken = "secret-token-7f3a";
+
+PlayerRun Player(const TempDir& home, const std::string& arguments) {
+    const std::string logFile = home / "stderr.log";
+    // A private config folder: no settings file of the machine running the tests is read.
+    std::string command =
+        "env -u ROVANTER_PLATFORM -u ROVANTER_DATA_DIR XDG_CONFIG_HOME=" + (home / "config") +
+        " ROVANTER_TOKEN=" + kToken + " " ROVANTER_BINARY " --headless " + arguments + " 2>" + logFile +
+        " >/dev/null";
+    PlayerRun run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(logFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    run.log = text.str();
+    return run;
+}
+
+class StartupCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const auto& [path, body] : ScenarioTree()) server.Put(path, body);
+        server.Put("/api/date/scenario/42", "1");
+    }
+    std::string Arguments(const std::string& extra = "", std::string platform = "") const {
+        if (platform.empty()) platform = server.Base();
+        return "--platform " + platform + " --scenario 42 --data-dir " + (home / "data") +
+               " --until Running " + "--low-speed-time-s 1 " + extra;
+    }
+    ScenarioServer server;
+    TempDir home;
+};
+
+TEST_F(StartupCommand, DownloadsThenTakesTheCachePathOnTheSecondRun) {
+    PlayerRun first = Player(home, Arguments());
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    EXPECT_NE(first.log.find("[info] [OnCheckForUpdatesRequestDone] Not up to date\n"), std::string::npos);
+    EXPECT_NE(first.log.find("[info] [DownloadAllAssets] Download done\n"), std::string::npos);
+    EXPECT_EQ(first.log.find(kToken), std::string::npos) << "the token is never logged";
+    const auto folder = home.Path() / "data" / "42";
+    for (const char* file :
+         {"usersData.orvik", "downloadTime.orvik", "scenario/icon-currency", "s1/image-card", "s1/loot/gem",
+          "commonassets/shared", "commonassets/TemplateCommonAssetSaveFile"})
+        EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
+    int withToken = 0;
+    for (const auto& r : server.Requests()) withToken += r.authorization == "Bearer " + kToken;
+    EXPECT_EQ(withToken, 3);
+
+    server.ClearRequests();
+    PlayerRun second = Player(home, Arguments());
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_NE(second.log.find("[info] [OnCheckForUpdatesRequestDone] Up to date\n"), std::string::npos);
+    EXPECT_NE(second.log.find("[info] LoadScenarios @ path : " + (folder / "usersData.orvik").string()),
+              std::string::npos);
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(StartupCommand, StopsWithANonZeroExitAndTheReason) {
+    struct Case {
+        std::string extra;
+        std::string platform;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"--offline", "", "internet required"},
+        {"", "http://127.0.0.1:1", "network error"},
+    };
+    for (const Case& c : cases) {
+        PlayerRun run = Player(home, Arguments(c.extra, c.platform));
+        EXPECT_EQ(run.exitCode, 1) << c.extra;
+        EXPECT_NE(run.log.rfind("[error] " + c.reason), std::string::npos) << run.log;
+    }
+    server.Put("/api/scenario/42", "{ not json");
+    PlayerRun bad = Player(home, Arguments());
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.log.find("[error] bad scenario document"), std::string::npos) << bad.log;
+}
+
+TEST_F(StartupCommand, AFolderPlatformTakesTheSameCodePath) {
+    WriteTreeToFolder(home.Path() / "platform");
+    std::filesystem::create_directories(home.Path() / "platform/api/date/scenario");
+    std::ofstream(home.Path() / "platform/api/date/scenario/42") << "1";
+    const std::string args =
+        "--platform file://" + (home / "platform") + " --scenario 42 --data-dir " + (home / "data");
+    PlayerRun first = Player(home, args);
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    PlayerRun second = Player(home, args);
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_NE(second.log.find("Up to date"), std::string::npos);
+}
+
+TEST(StartupCommandHelp, DocumentsEveryFlag) {
+    TempDir home;
+    std::string out = home / "help.txt";
+    ASSERT_EQ(std::system((std::string(ROVANTER_BINARY " --help >") + out).c_str()), 0);
+    std::ifstream in(out);
+    std::ostringstream text;
+    text << in.rdbuf();
+    for (const char* flag :
+         {"--headless", "--platform", "--scenario", "--data-dir", "--until", "--token-file", "--offline",
+          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes"})
+        EXPECT_NE(text.str().find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
