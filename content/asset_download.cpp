@@ -156,7 +156,7 @@ Engine::Routine ScenarioDataBase::ParseAllAssets() {
     std::error_code ec;
     std::filesystem::remove(downloadTimeFilePath(), ec);
     RecordAssetFolders();
-    if (barLoader) barLoader->InitializeBar(*_currentScenario, templateAssetsKeys.size());
+    if (barLoader) barLoader->InitializeBar(*_currentScenario, TemplateAssetsKeys().size());
     Info("[DownloadAllAssets] Initialize template");
     templateCommonAssetList = CommonAssetList{};
     co_await DownloadTemplateAssets();
@@ -188,7 +188,7 @@ Engine::Routine ScenarioDataBase::ParseAllAssets() {
 }
 
 Engine::Routine ScenarioDataBase::DownloadTemplateAssets() {
-    for (const std::string& key : templateAssetsKeys) {
+    for (const std::string& key : TemplateAssetsKeys()) {
         CommonAsset* common = _commonAssetList.Item(key);
         if (!common) {
             Error("templateAssets not found: " + key);

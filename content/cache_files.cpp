@@ -36,7 +36,6 @@ void ScenarioDataBase::EndInit() {
     SceneSingleton<ScenarioDataBase>::Init();
     AddScenarioEventListeners();
     SetState(State::Running);
-    // stageMap.Initialized is cleared here once the stage progress record exists.
     ContinueEndInit();
 }
 

@@ -35,6 +35,8 @@ bool ScenarioDataBase::InternetReachable() {
 // whether the scenario is ready; creation only resets the state.
 void ScenarioDataBase::Init() {
     SetState(State::None);
+    IScenarioProgressContext::SetCurrent(this);
+    TemplateSource::SetCurrent(this);
 }
 
 void ScenarioDataBase::SetState(State next) {

@@ -37,11 +37,19 @@
 #include "engine/net/http_client.h"
 #include "engine/render/sprite.h"
 #include "engine/serialization/nrbf_format.h"
+#include "inventory/inventory.h"
+#include "inventory/money.h"
 #include "minigames/framework/popup.h"
+#include "minigames/framework/template_initializer.h"
+#include "progress/scenario_progress_context.h"
+#include "progress/scene_history.h"
+#include "progress/stage_map.h"
 
 namespace Rovanter {
 
-class ScenarioDataBase : public SceneSingleton<ScenarioDataBase> {
+// The database is also what the progress records and the scene templates read the running
+// scenario from: it registers itself as their source while it lives.
+class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public IScenarioProgressContext, public TemplateSource {
   public:
     enum class State : int32_t { None = 0, WaitingForSession = 1, LoadingAssets = 2, Running = 3 };
 
@@ -59,13 +67,18 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase> {
     Engine::EventList<State, State> onStateChanged;
     std::vector<SceneType> sceneTypes;
     SceneType sceneMapType;
-    // Shared progress records join here once they exist: stageMap (StageMap), sceneHistory
-    // (SceneHistory), money (Money), inventory (Inventory).
+    // The shared records that outlive scene loads (the app may give its own before start-up).
+    std::shared_ptr<StageMap> stageMap = std::make_shared<StageMap>();
+    std::shared_ptr<SceneHistory> sceneHistory = std::make_shared<SceneHistory>();
     Engine::Ref<BarLoader> barLoader;
+    std::shared_ptr<::Money> money = std::make_shared<::Money>();
+    std::shared_ptr<Orvik::Inventory::Inventory> inventory = std::make_shared<Orvik::Inventory::Inventory>();
     int32_t scenarioId = 0;
-    // Stands in for TemplateInitializer.GetAllTemplatesAssetsKeys() until the template exists:
-    // image keys first, then text keys, a key used twice listed twice.
+    // The scene template whose common-asset keys are downloaded; without one, templateAssetsKeys.
+    Engine::Ref<::TemplateInitializer> TemplateInitializer;
     std::vector<std::string> templateAssetsKeys;
+    // Image keys first, then text keys; a key used twice is listed twice.
+    std::vector<std::string> TemplateAssetsKeys() const;
     std::string ScenarioIdWithoutLanguage;
     Engine::SpritePtr CategoryItemSprite, CurrencySprite, DropdownSprite;
     CommonAssetList templateCommonAssetList;
@@ -90,10 +103,10 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase> {
     const Scenario* scenario() const { return _scenario.get(); }
     const Engine::Nrbf::DateTime& downloadDateTime() const { return _downloadDateTime; }
     const std::vector<Session>& sessions() const { return _sessions; }
-    int32_t ScenarioId() const { return scenarioId; }
+    int32_t ScenarioId() const override { return scenarioId; }
     void SetScenarioId(int32_t id) { scenarioId = id; }
     State state() const { return _state; }
-    Scene* CurrentScene() const { return _currentScene; }
+    Scene* CurrentScene() const override { return _currentScene; }
     Scenario* CurrentScenario() const { return _currentScenario.get(); }
     const CommonAssetList& CommonAssets() const { return _commonAssetList; }
     const LootList& Loots() const { return _lootList; }
@@ -126,7 +139,30 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase> {
     void UpdateSceneAsset(Asset& asset);
     void UpdateSceneAsset(Loot& loot);
 
+    // What the progress records read.
+    bool HasScenario() const override { return _scenario != nullptr; }
+    std::string ScenarioName() const override { return _scenario && _scenario->name ? *_scenario->name : std::string(); }
+    std::filesystem::path PersistentDataFolder() const override;
+    void DestroyDataBase() override { DestroyScenarioDataBase(); }
+    // Map scenes come with the scenario flow; until then there is no map to go back to.
+    void GoToMapScene() override {}
+    Engine::SpritePtr ScenarioDropdownSprite() const override { return DropdownSprite; }
+
+    // What the scene templates read.
+    const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const override {
+        return templateDictionariesMade_ ? &DictionaryOfTemplateSprite : nullptr;
+    }
+    const std::map<std::string, std::string>* TemplateTexts() const override {
+        return templateDictionariesMade_ ? &DictionaryOfTemplateText : nullptr;
+    }
+    Scene* CurrentTemplateScene() override { return _currentScene; }
+    const CommonAssetList* TemplateCommonAssets() const override { return &templateCommonAssetList; }
+    std::shared_ptr<Orvik::Inventory::Inventory> SharedInventory() const override { return inventory; }
+    std::shared_ptr<::Money> SharedMoney() const override { return money; }
+    std::shared_ptr<SceneHistory> SharedSceneHistory() const override { return sceneHistory; }
+
   protected:
+    void OnDestroy() override;
     // The database outlives the quit notification on purpose: scenes still reach it while the
     // application closes.
     void OnApplicationQuit() override {}
@@ -171,8 +207,13 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase> {
 
     // Wiring points of the scenario-flow issue (EndInit after state Running) and of the
     // scenario events (the success and failure listeners).
-    void AddScenarioEventListeners() {}
-    void ContinueEndInit() {}
+    void AddScenarioEventListeners();
+    void RemoveScenarioEventListeners();
+    void ContinueEndInit();
+    void MakeTemplateDictionaries();
+    void UpdateSceneAssetFromCache(CommonAsset& common);
+    void OnSceneSucceeded();
+    void OnSceneFailed();
 
     // One record: the download writes local paths into the scenario being played, and the
     // cache file saves `scenario`.
@@ -188,6 +229,8 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase> {
     bool _isUpToDate = false;
     State _state = State::None;
     std::string stopReason_;
+    bool templateDictionariesMade_ = false;
+    std::uint64_t succeededListener_ = 0, failedListener_ = 0;
 };
 
 }  // namespace Rovanter

@@ -17,7 +17,7 @@ void CategoryController::InitCategory(const Orvik::Inventory::ItemAction& action
     if (CategoryImage) CategoryImage->sprite = info->CategoryItem ? info->CategoryItem->CategoryImage : nullptr;
     if (DropdownImage)
         if (auto* context = Rovanter::IScenarioProgressContext::Current())
-            if (auto icon = context->DropdownSprite()) DropdownImage->sprite = icon;
+            if (auto icon = context->ScenarioDropdownSprite()) DropdownImage->sprite = icon;
     if (!ItemTemplate || !ItemsParent) return;
     for (const auto& item : info->ListOfItems) {
         if (!item || item->ItemQuantity <= 0) continue;

@@ -32,7 +32,7 @@ public:
     // The scene being played, or none.
     virtual const Scene* CurrentScene() const = 0;
     // The scenario's "icon-dropdown" picture for the category rows; none when it has none.
-    virtual Engine::SpritePtr DropdownSprite() const { return nullptr; }
+    virtual Engine::SpritePtr ScenarioDropdownSprite() const { return nullptr; }
 
     // The registered context, or none (no scenario running).
     static IScenarioProgressContext* Current();

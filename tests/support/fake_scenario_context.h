@@ -26,7 +26,7 @@ public:
     void DestroyDataBase() override { ++destroyed; }
     void GoToMapScene() override { ++mapRequests; }
     const Rovanter::Scene* CurrentScene() const override { return nullptr; }
-    Engine::SpritePtr DropdownSprite() const override { return dropdown; }
+    Engine::SpritePtr ScenarioDropdownSprite() const override { return dropdown; }
 
     std::filesystem::path File(const std::string& suffix) const { return folder_ / std::to_string(id_) / (name_ + suffix); }
 

@@ -45,10 +45,13 @@ std::vector<SeenRequest> TestServer::Seen() const {
 
 void TestServer::Routes() {
     auto& s = *server_;
-    s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Recorded before the response goes out: a logger runs after it, and a fast client could
+    // look before the request is on the list.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         std::lock_guard lock(mutex_);
         seen_.push_back({req.get_header_value("Host"), req.path, req.has_header("Authorization"),
                          req.get_header_value("Authorization")});
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(Body(std::stoul(req.matches[1])), "application/octet-stream");
