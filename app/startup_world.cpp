@@ -14,6 +14,7 @@ StartupWorld::StartupWorld(const Engine::Settings& settings) : settings_(setting
     services.screenSleep = std::make_shared<Engine::DesktopScreenSleep>();
     services.desktopFolder = Engine::XdgDesktopDir();
     client_ = &world_.AddSystem<Engine::HttpClient>(settings.Http());
+    template_ = Orvik::MiniGames::MakeTemplatePrefab();
 }
 
 ScenarioDataBase& StartupWorld::Database(int scenarioId) {
@@ -22,10 +23,11 @@ ScenarioDataBase& StartupWorld::Database(int scenarioId) {
     db.authorization = settings_.AuthorizationHeaderValue();
     db.scenarioId = scenarioId;
     db.ScenarioIdWithoutLanguage = std::to_string(scenarioId);
-    db.TextTitleInternetRequired = "Internet required";
-    db.TextInternetRequired = "Connect to the internet to download this scenario.";
-    db.TextTitleNetworkError = "Network error";
-    db.TextNetworkError = "The download failed. Check the connection and try again.";
+    db.TemplateInitializer = template_.initializer;
+    db.TextTitleInternetRequired = "Connexion requise";
+    db.TextInternetRequired = "Connectez-vous à internet pour télécharger ce scénario.";
+    db.TextTitleNetworkError = "Erreur réseau";
+    db.TextNetworkError = "Le téléchargement a échoué. Vérifiez la connexion et réessayez.";
     return db;
 }
 

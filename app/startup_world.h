@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/settings.h"
+#include "minigames/framework/scene_template.h"
 
 namespace Rovanter::App {
 
@@ -24,6 +25,8 @@ class StartupWorld {
   private:
     Engine::Settings settings_;
     Engine::World world_;
+    // The scene template whose common assets start-up downloads.
+    Orvik::MiniGames::TemplatePrefab template_;
     Engine::HttpClient* client_ = nullptr;
 };
 

@@ -334,4 +334,14 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     return t;
 }
 
+TemplatePrefab MakeTemplatePrefab() {
+    TemplatePrefab prefab;
+    prefab.root = std::make_unique<GameObject>("TemplatePrefab");
+    prefab.root->AddComponent<RectTransform>();
+    MiniGame& game = prefab.root->AddComponent<MiniGame>();
+    SceneTemplate parts = BuildSceneTemplate(*prefab.root, game);
+    prefab.initializer = parts.initializer;
+    return prefab;
+}
+
 }  // namespace Orvik::MiniGames

@@ -4,6 +4,7 @@
 // on its own; the platform's common assets (TemplateKeys) may replace its pictures and captions.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,5 +59,13 @@ struct SceneTemplate {
 // Builds the template under `canvas` (a root canvas object) and wires it to `game`. Build the
 // game's own content first: the template is drawn over it.
 SceneTemplate BuildSceneTemplate(Engine::GameObject& canvas, MiniGame& game, const TemplateOptions& options = {});
+
+// A template standing alone (never live), for what needs the template before any game scene
+// exists: the scenario database downloads the common assets its initializer names.
+struct TemplatePrefab {
+    std::unique_ptr<Engine::GameObject> root;
+    Engine::Ref<TemplateInitializer> initializer;
+};
+TemplatePrefab MakeTemplatePrefab();
 
 }  // namespace Orvik::MiniGames
