@@ -163,6 +163,11 @@ TEST_F(StageMapFixture, AnUnreadableFileIsLoggedIgnoredAndKeptUntilTheNextChange
     std::ifstream in(context.File("_StageMap"));
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "not a save file");
+    map.GoToStage(At(0));
+    EXPECT_EQ(Saved().size(), 2u) << "the next change writes a readable file";
+    std::ifstream kept(context.File("_StageMap.unreadable"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), "not a save file")
+        << "what the next save replaced is kept aside";
 }
 
 TEST_F(StageMapFixture, AFileWhoseRootIsNotAListRestoresNothing) {
