@@ -206,10 +206,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Orders, testing::Values(
     OrderCase{{2147483647, -2147483647 - 1}, {"Stage -2147483648", "Stage 2147483647"}, 2}));
 
 TEST_F(StageMapFixture, ResetEmptiesAndDeletesTheFileAndAnAbsentListDoesNothing) {
+    ASSERT_TRUE(WriteSaveFile(context.File("_StageMap"), std::vector<StageSaveFile>{{"Stage 1", S::Solved}}));
     Engine::LogCapture log;
     map.ResetStageMap();
     map.Load();
+    map.SetCurrentStageSolved();
     EXPECT_FALSE(map.Stages.has_value());
+    EXPECT_EQ(Saved().size(), 1u) << "a record not built yet neither deletes nor overwrites the saved progress";
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Reset StageMap"));
     Build({1, 2}, false);
     map.Initialized = true;
