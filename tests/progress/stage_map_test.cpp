@@ -232,9 +232,14 @@ TEST_F(StageMapFixture, SolvingAndLeavingGoBackToTheMapAndLogThePath) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "[Load]SaveFilePath: " + context.File("_StageMap").generic_string()));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "GoToScene scene-1"));
     history->MapScene = "Map";
-    log.Clear();
     map.StageSolved(At(0));
     EXPECT_EQ(history->CurrentScene, "Map");
+    history->CurrentScene = "Stage";
+    map.GoToStage(At(1));
+    map.LeaveStage(At(1));
+    EXPECT_EQ(history->CurrentScene, "Map");
+    SaveFileBytes file = ReadSaveFileBytes(context.File("_SceneHistory"));
+    EXPECT_EQ(DeserializeStringRoot(file.bytes).text, "Map") << "going back to the map is remembered on disk";
 }
 
 TEST(StageMapPaths, FullPathWithoutExtension) {
