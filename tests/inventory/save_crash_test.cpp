@@ -113,11 +113,19 @@ void ExpectWhole(RovanterTest::FakeScenarioContext& context, Check& check) {
     for (size_t r = 0; r < rewards; ++r) EXPECT_EQ(inventory.value.ListOfAlreadyOwnedReward[r], "R" + std::to_string(r));
 }
 
+// A killed process (not a power cut) leaves the same files on any file system, and memory
+// backed folders make the flush of every save cheap enough for hundreds of cycles in seconds.
+void PreferMemoryFolder() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+}
+
 TEST(SaveFilesUnderSigkill, EveryFileIsTheOldOrTheNewSaveNeverHalfOfOne) {
+    PreferMemoryFolder();
     RovanterTest::TempDir dir;
     RovanterTest::FakeScenarioContext context(dir.Path());
     std::mt19937 random(20240506);
-    constexpr int kRounds = 25;
+    constexpr int kRounds = 100;
     int64_t cycles = 0;
     for (int round = 0; round < kRounds; ++round) {
         int pipeFds[2];
@@ -135,7 +143,7 @@ TEST(SaveFilesUnderSigkill, EveryFileIsTheOldOrTheNewSaveNeverHalfOfOne) {
         int wanted = std::uniform_int_distribution<int>(0, 30)(random);
         char done;
         for (int i = 0; i < wanted && read(pipeFds[0], &done, 1) == 1; ++i) ++cycles;
-        usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+        usleep(std::uniform_int_distribution<useconds_t>(0, 1500)(random));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -149,7 +157,7 @@ TEST(SaveFilesUnderSigkill, EveryFileIsTheOldOrTheNewSaveNeverHalfOfOne) {
             EXPECT_LT(check.newest - first, 1000);
         }
     }
-    EXPECT_GE(cycles, 200) << "enough complete save cycles were interrupted";
+    EXPECT_GE(cycles, 500) << "enough complete save cycles were interrupted";
     RecordProperty("save_cycles", static_cast<int>(cycles));
     // A write cut short leaves its temporary file behind (the target is untouched); count them
     // so the figure shows in the test report.
