@@ -32,6 +32,13 @@ std::optional<fs::path> ScenarioSaveFilePath(std::string_view suffix) {
 
 void LogUnreadable(const fs::path& path, std::string_view reason) {
     Engine::Log::Error("Save file " + PathText(path) + " cannot be read, it is ignored: " + std::string(reason));
+    // The next save replaces the file, and the start of a scenario saves on its own; a copy
+    // keeps what another version wrote for that version to read back.
+    fs::path kept = path;
+    kept += ".unreadable";
+    std::error_code ec;
+    fs::copy_file(path, kept, fs::copy_options::overwrite_existing, ec);
+    if (ec) Engine::Log::Error("Save file " + PathText(path) + " could not be kept aside: " + ec.message());
 }
 
 SaveFileBytes ReadSaveFileBytes(const fs::path& path) {

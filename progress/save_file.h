@@ -1,8 +1,8 @@
 // Reading and writing the per-scenario save files. Each file is one binary object stream,
 // written atomically so that a crash leaves the old or the new file. A missing file means
-// nothing was saved; a file that cannot be read is logged and treated as missing, and nothing
-// here rewrites it, so a file one version cannot read survives until the player changes
-// something.
+// nothing was saved; a file that cannot be read is logged and treated as missing, loading
+// never rewrites it, and a copy of it is kept beside it ("<file>.unreadable"), so a file that
+// one version cannot read is not destroyed by that version's next save.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,7 @@ SaveFileBytes ReadSaveFileBytes(const std::filesystem::path& path);
 bool WriteSaveFileBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 // Deletes the file if it exists; a failure is logged.
 void DeleteSaveFile(const std::filesystem::path& path);
+// Logs the file as unreadable and keeps a copy of it as <file>.unreadable.
 void LogUnreadable(const std::filesystem::path& path, std::string_view reason);
 
 template <class T>

@@ -69,10 +69,12 @@ void StageMap::LeaveStage(LocalizedStage& stage) {
 }
 
 void StageMap::Save() {
+    // Before the record is built there is nothing to save, and an empty list written now
+    // would erase the progress that the coming build is about to load.
+    if (!Stages) return;
     std::vector<StageSaveFile> saved;
-    if (Stages)
-        for (const auto& entry : *Stages)
-            if (entry) saved.push_back({entry->Name, entry->Status});
+    for (const auto& entry : *Stages)
+        if (entry) saved.push_back({entry->Name, entry->Status});
     auto path = SaveFilePath();
     Engine::Log::Info("SaveFilePath: " + PathOrNone(path));
     if (path) WriteSaveFile(*path, saved);

@@ -23,6 +23,7 @@ struct Screen : InventoryTest::InventoryFixture {
         AddScenes({{MakeLoot("Blue Key", "Keys", true), MakeLoot("Coin", "Keys", true, false), MakeLoot("Rusty Key", "Keys")},
                    {MakeLoot("Map", "Papers")}});
         Start();
+        context.dropdown = Engine::Sprite::FromTexture(std::make_shared<Engine::Texture>(32, 32));
         displayer = &BuildInventoryScreen(canvas.GetGameObject(), inventory);
         displayer->OnShowItemDescription.AddListener([this] { ++shown; });
         displayer->OnCloseItemDescription.AddListener([this] { ++closed; });
@@ -47,6 +48,7 @@ TEST_F(Screen, ListsEveryCategoryWithOnlyOwnedItemsFolded) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->CategoryText->text, "Keys");
     EXPECT_EQ(rows[0]->CategoryImage->sprite, categoryIcon);
+    EXPECT_EQ(rows[0]->DropdownImage->sprite, context.dropdown) << "the scenario's drop-down icon";
     EXPECT_EQ(rows[0]->ItemRows().size(), 2u) << "the unowned Rusty Key has no row";
     EXPECT_EQ(rows[1]->CategoryText->text, "Papers");
     EXPECT_TRUE(rows[1]->ItemRows().empty()) << "a category with nothing owned is still listed";

@@ -163,6 +163,11 @@ TEST_F(StageMapFixture, AnUnreadableFileIsLoggedIgnoredAndKeptUntilTheNextChange
     std::ifstream in(context.File("_StageMap"));
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "not a save file");
+    map.GoToStage(At(0));
+    EXPECT_EQ(Saved().size(), 2u) << "the next change writes a readable file";
+    std::ifstream kept(context.File("_StageMap.unreadable"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), "not a save file")
+        << "what the next save replaced is kept aside";
 }
 
 TEST_F(StageMapFixture, AFileWhoseRootIsNotAListRestoresNothing) {
@@ -201,10 +206,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Orders, testing::Values(
     OrderCase{{2147483647, -2147483647 - 1}, {"Stage -2147483648", "Stage 2147483647"}, 2}));
 
 TEST_F(StageMapFixture, ResetEmptiesAndDeletesTheFileAndAnAbsentListDoesNothing) {
+    ASSERT_TRUE(WriteSaveFile(context.File("_StageMap"), std::vector<StageSaveFile>{{"Stage 1", S::Solved}}));
     Engine::LogCapture log;
     map.ResetStageMap();
     map.Load();
+    map.SetCurrentStageSolved();
     EXPECT_FALSE(map.Stages.has_value());
+    EXPECT_EQ(Saved().size(), 1u) << "a record not built yet neither deletes nor overwrites the saved progress";
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "Reset StageMap"));
     Build({1, 2}, false);
     map.Initialized = true;
@@ -224,9 +232,14 @@ TEST_F(StageMapFixture, SolvingAndLeavingGoBackToTheMapAndLogThePath) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "[Load]SaveFilePath: " + context.File("_StageMap").generic_string()));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "GoToScene scene-1"));
     history->MapScene = "Map";
-    log.Clear();
     map.StageSolved(At(0));
     EXPECT_EQ(history->CurrentScene, "Map");
+    history->CurrentScene = "Stage";
+    map.GoToStage(At(1));
+    map.LeaveStage(At(1));
+    EXPECT_EQ(history->CurrentScene, "Map");
+    SaveFileBytes file = ReadSaveFileBytes(context.File("_SceneHistory"));
+    EXPECT_EQ(DeserializeStringRoot(file.bytes).text, "Map") << "going back to the map is remembered on disk";
 }
 
 TEST(StageMapPaths, FullPathWithoutExtension) {
