@@ -63,7 +63,7 @@ struct Builder {
         o.AddComponent<CanvasGroup>();
         o.AddComponentWith<Animator>([](Animator& a) { a.controller = Popups::PopupAnimatorController(); });
         RectTransform& w = UI::CreateRect(o, "Window", {0.5f, 0.5f}, {0, 0}, windowSize);
-        Round(Picture(w, Keys::PopupBackground, kCream), 56);
+        Round(UI::AddImage(w, kCream), 56);
         window = &w.GetGameObject();
         Popups::Popup& p = o.AddComponentWith<Popups::Popup>([&](Popups::Popup& pp) { pp.blackScreenManager = blackScreens; });
         return p;
@@ -150,7 +150,7 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     tutorialButton.GetGameObject().GetComponent<Image>()->sprite = Shapes::Disc(128);
 
     RectTransform& timerRect = UI::CreateRect(h, "Timer", {0.5f, 0.5f}, {0, 0}, {330, 120});
-    Round(b.Picture(timerRect, Keys::TimerBackground, Color::Rgba8(252, 246, 234, 245)), 56);
+    Round(UI::AddImage(timerRect, Color::Rgba8(252, 246, 234, 245)), 56);
     RectTransform& timerLabel = UI::CreateFill(timerRect.GetGameObject(), "Time");
     Text& timeText = UI::AddText(timerLabel, "00:00", 76, TextAnchor::MiddleCenter, kInk);
     timeText.fontStyle = FontStyle::Bold;

@@ -7,11 +7,9 @@
 
 namespace Orvik::MiniGames::TemplateKeys {
 
-// Pictures.
+// Pictures: only parts that any picture fits (a band, round markers); the rounded windows and
+// buttons keep their drawn look, which stretches to every size.
 inline constexpr std::string_view HeaderBackground = "template-header";
-inline constexpr std::string_view TimerBackground = "template-timer";
-inline constexpr std::string_view PopupBackground = "template-popup";
-inline constexpr std::string_view ButtonBackground = "template-button";
 inline constexpr std::string_view ErrorMarker = "template-error";
 inline constexpr std::string_view CoinIcon = "template-coin";
 
@@ -33,7 +31,7 @@ inline constexpr std::string_view PassConfirm = "text-pass-confirm";
 inline constexpr std::string_view PassCancel = "text-pass-cancel";
 inline constexpr std::string_view PassButton = "text-pass-button";
 
-inline constexpr std::array kPictures{HeaderBackground, TimerBackground, PopupBackground, ButtonBackground, ErrorMarker, CoinIcon};
+inline constexpr std::array kPictures{HeaderBackground, ErrorMarker, CoinIcon};
 inline constexpr std::array kCaptions{TutorialTitle, TutorialPlay, WinTitle,    WinMessage,   WinContinue, LoseTitle,
                                       LoseMessage,   LoseRetry,    LoseGiveUp,  LootTitle,    LootContinue, PassTitle,
                                       PassMessage,   PassConfirm,  PassCancel,  PassButton};

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "minigames/framework/template_keys.h"
 #include "tests/support/scenario_server.h"
 #include "tests/support/scenario_tree.h"
 #include "tests/support/temp_dir.h"
@@ -125,4 +126,24 @@ TEST(StartupCommandHelp, DocumentsEveryFlag) {
         EXPECT_NE(text.str().find(flag), std::string::npos) << flag;
 }
 
+}  // namespace
+
+namespace {
+// The bundled demo platform is the default: start-up reaches Running on it, twice (the second
+// from the cache), and its common assets cover every picture and caption of the scene template.
+TEST(DemoPlatform, StartsOfflineReadyWithEveryTemplateKey) {
+    TempDir home;
+    const std::string data = home / "data";
+    PlayerRun first = Player(home, "--scenario 1 --data-dir " + data + " --until Running");
+    ASSERT_EQ(first.exitCode, 0) << first.log;
+    EXPECT_EQ(first.log.find("templateAssets not found"), std::string::npos) << first.log;
+    EXPECT_EQ(first.log.find("[error]"), std::string::npos) << first.log;
+    for (auto key : Orvik::MiniGames::TemplateKeys::kCaptions)
+        EXPECT_NE(first.log.find("Add(text): " + std::string(key)), std::string::npos) << key;
+    for (auto key : Orvik::MiniGames::TemplateKeys::kPictures)
+        EXPECT_NE(first.log.find("Add(sprite): " + std::string(key)), std::string::npos) << key;
+    PlayerRun second = Player(home, "--scenario 1 --data-dir " + data + " --until Running --offline");
+    ASSERT_EQ(second.exitCode, 0) << second.log;
+    EXPECT_NE(second.log.find("[OnCheckForUpdatesRequestDone] Up to date"), std::string::npos);
+}
 }  // namespace

@@ -47,16 +47,16 @@ struct InitializerFixture : testing::Test {
 
 TEST_F(InitializerFixture, DownloadedPicturesAndCaptionsReplaceTheAuthoredOnesByKey) {
     auto coin = Sprite::FromTexture(std::make_shared<Texture>(8, 8));
-    source.sprites = std::map<std::string, SpritePtr>{{std::string(TemplateKeys::PopupBackground), coin}};
+    source.sprites = std::map<std::string, SpritePtr>{{std::string(TemplateKeys::ErrorMarker), coin}};
     source.texts = std::map<std::string, std::string>{{std::string(TemplateKeys::WinTitle), "Victoire !"}};
     Load();
     EXPECT_EQ(Find("WinPopup/Window/Title")->GetComponent<Text>()->text, "Victoire !");
     EXPECT_EQ(Find("LosePopup/Window/Title")->GetComponent<Text>()->text, "Perdu...") << "a missing key keeps the authored text";
-    // One key used by the five popup windows: all five show the same picture.
-    for (const char* p : {"TutorialPopup", "WinPopup", "LosePopup", "LootPopup", "PassPopup"})
-        EXPECT_EQ(Find(std::string(p) + "/Window")->GetComponent<Image>()->sprite, coin) << p;
+    // One key used by the five error markers: all five show the same picture.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Find("ErrorPanel/Slot" + std::to_string(i) + "/Error")->GetComponent<Image>()->sprite, coin) << i;
     auto keys = parts.initializer->GetAllTemplatesAssetsKeys();
-    EXPECT_EQ(std::count(keys.begin(), keys.end(), std::string(TemplateKeys::PopupBackground)), 5);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), std::string(TemplateKeys::ErrorMarker)), 5);
     for (auto key : TemplateKeys::kCaptions) EXPECT_NE(std::find(keys.begin(), keys.end(), std::string(key)), keys.end()) << key;
 }
 
