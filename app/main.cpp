@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/inspect.h"
+#include "app/inventory_preview_scene.h"
 #include "app/rehearsal.h"
 #include "app/sample_scene.h"
 #include "app/startup_command.h"
@@ -34,6 +35,7 @@ struct Options {
 void RegisterScenes(Engine::World& world) {
     Rovanter::RegisterSampleScene(world);
     Rovanter::RegisterTemplatePreviewScene(world);
+    Rovanter::RegisterInventoryPreviewScene(world);
 }
 
 int RunHeadless(Engine::World& world, const Options& o) {
@@ -88,7 +90,9 @@ int RunWindow(Engine::World& world, const Options& o) {
     bool popupOpened = o.popup.empty();
     run.afterFrame = [&](Engine::World& w) {
         // A preview popup opens once the scene's first frame has set the popups up.
-        if (!popupOpened && w.time.frameCount >= 2) popupOpened = Rovanter::OpenPreviewPopup(w, o.popup);
+        if (!popupOpened && w.time.frameCount >= 2)
+            popupOpened = o.scene == Rovanter::kInventoryPreviewSceneName ? Rovanter::OpenInventoryPreview(w, o.popup)
+                                                                          : Rovanter::OpenPreviewPopup(w, o.popup);
     };
     if (shooting) {
         const std::int64_t lastFrame =
@@ -124,8 +128,8 @@ int main(int argc, char** argv) {
     app.add_flag("--landscape", o.landscape, "Hold the phone sideways");
     app.add_flag("--software", o.software, "Draw without the GPU");
     app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
-    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default) or TemplatePreview");
-    app.add_option("--popup", o.popup, "With --scene TemplatePreview: open tutorial, win, lose, loot or pass");
+    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview or InventoryPreview");
+    app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview)");
     app.add_flag("--rehearse", o.rehearse, "Play every scene of the demo through touches, then quit (exit 1 if one is not solved)");
     app.add_option("--screenshots", o.screenshotsDir, "With --rehearse in the window: a PNG of each solved scene in this folder");
     std::string inspectFile;

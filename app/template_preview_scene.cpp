@@ -1,9 +1,12 @@
 #include "app/template_preview_scene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
+#include "inventory/inventory_item.h"
+#include "inventory/inventory_screen.h"
 #include "minigames/framework/scene_template.h"
 
 namespace Rovanter {
@@ -37,6 +40,24 @@ protected:
     }
 };
 
+// A picture made in code for a preview item: a coloured medallion.
+SpritePtr Medallion(Color color) {
+    auto t = std::make_shared<Texture>(160, 160);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - 80, static_cast<float>(y) - 80);
+            if (d < 76) t->SetPixel(x, y, d < 56 ? color : Color::Rgba8(250, 236, 200));
+        }
+    return Sprite::FromTexture(t);
+}
+
+std::vector<Orvik::Inventory::InventoryItemPtr> PreviewItems() {
+    return {Orvik::Inventory::InventoryItem::CreateInstance("Boussole du capitaine", "Trésors", Medallion(Color::Rgba8(58, 110, 140)), 1,
+                                                            "Une vieille boussole en laiton. Elle indique toujours le prochain lieu à visiter."),
+            Orvik::Inventory::InventoryItem::CreateInstance("Clé rouillée", "Objets", Medallion(Color::Rgba8(196, 92, 48)), 1,
+                                                            "Elle ouvre peut-être la porte de la vieille tour.")};
+}
+
 void Build(Engine::Scene& scene) {
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
@@ -67,6 +88,9 @@ void Build(Engine::Scene& scene) {
                                                        false});
     parts.popups->tutoPopup->mustBeDisplayedOnAwake = true;
     parts.timer->delay = 90;
+    // What the loot popup lists when the preview opens it: the scene's coins and two finds.
+    parts.lootDisplayer->coins = 15;
+    parts.lootDisplayer->reward->ListOfItems = PreviewItems();
     game.canHaveError = true;
     game.maximumErrors = 5;
 }
@@ -87,6 +111,7 @@ bool OpenPreviewPopup(World& world, std::string_view popup) {
         if (p == nullptr) return false;
         if (GameObject* tuto = world.FindObject(base + "TutorialPopup"); tuto && key != "tutorial")
             if (auto* t = tuto->GetComponent<Orvik::Popups::Popup>()) t->HidePopup();
+        if (auto* loot = o->GetComponent<Orvik::Popups::LootDisplayer>()) loot->InitializeContent();
         p->DisplayPopup();
         return true;
     }

@@ -14,7 +14,11 @@ void CategoryController::OnCreate() {
 void CategoryController::InitCategory(const Orvik::Inventory::ItemAction& action, const Orvik::Inventory::ItemsInfosPtr& info) {
     if (!info) return;
     if (CategoryText) CategoryText->text = info->CategoryItem ? info->CategoryItem->CategoryName : std::string();
-    if (CategoryImage) CategoryImage->sprite = info->CategoryItem ? info->CategoryItem->CategoryImage : nullptr;
+    if (CategoryImage) {
+        CategoryImage->sprite = info->CategoryItem ? info->CategoryItem->CategoryImage : nullptr;
+        // A category without a picture shows none, rather than a blank square.
+        CategoryImage->color.a = CategoryImage->sprite ? 1.0f : 0.0f;
+    }
     if (DropdownImage)
         if (auto* context = Rovanter::IScenarioProgressContext::Current())
             if (auto icon = context->ScenarioDropdownSprite()) DropdownImage->sprite = icon;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 
 namespace Orvik::Inventory {
@@ -9,6 +10,13 @@ namespace Orvik::Inventory {
 using namespace Engine;
 
 namespace {
+
+// Rounded panels, drawn in code, stretch to every row and card size.
+Image& Rounded(Image& image, int radius) {
+    image.sprite = Shapes::RoundedRect(radius);
+    image.type = Image::Type::Sliced;
+    return image;
+}
 
 constexpr Color kBackground = Color::Rgba8(24, 52, 70);
 constexpr Color kHeader = Color::Rgba8(38, 88, 110);
@@ -48,7 +56,7 @@ RectTransform& Inset(GameObject& parent, std::string name, Vector2 min, Vector2 
 
 ItemController& BuildItemTemplate(GameObject& parent) {
     RectTransform& row = UI::CreateRect(parent, "ItemTemplate", {0.5f, 0.5f}, {0, 0}, {1200, 150});
-    Image& background = UI::AddImage(row, kItemRow);
+    Image& background = Rounded(UI::AddImage(row, kItemRow), 24);
     Preferred(row.GetGameObject(), -1, 150);
     RectTransform& icon = UI::CreateRect(row.GetGameObject(), "Icon", {0, 0.5f}, {90, 0}, {120, 120});
     Image& image = UI::AddImage(icon);
@@ -73,7 +81,7 @@ CategoryController& BuildCategoryTemplate(GameObject& parent) {
         g.childForceExpandHeight = false;
     });
     RectTransform& header = UI::CreateRect(row.GetGameObject(), "Header", {0.5f, 0.5f}, {0, 0}, {1400, 180});
-    UI::AddImage(header, kCategoryRow);
+    Rounded(UI::AddImage(header, kCategoryRow), 28);
     Preferred(header.GetGameObject(), -1, 180);
     RectTransform& icon = UI::CreateRect(header.GetGameObject(), "Icon", {0, 0.5f}, {100, 0}, {140, 140});
     Image& categoryImage = UI::AddImage(icon);
@@ -127,7 +135,7 @@ ItemDescriptionController& BuildDescription(GameObject& screen, const Ref<Invent
     RectTransform& view = UI::CreateFill(screen, "ItemDescriptionView");
     UI::AddImage(view, Color{0, 0, 0, 0.75f});  // also keeps touches off the list below
     RectTransform& card = UI::CreateRect(view.GetGameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {1400, 1840});
-    UI::AddImage(card, kCard);
+    Rounded(UI::AddImage(card, kCard), 56);
     card.GetGameObject().AddComponentWith<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
         g.padding = {50, 50, 60, 60};
         g.spacing = 40;
@@ -149,6 +157,7 @@ ItemDescriptionController& BuildDescription(GameObject& screen, const Ref<Invent
     Preferred(description.GetGameObject(), 1300, -1);
     Text& descriptionText = *description.GetGameObject().GetComponent<Text>();
     Button& back = UI::CreateButton(card.GetGameObject(), "Back", texts.back, {0.5f, 0.5f}, {0, 0}, {600, 150}, kButton);
+    Rounded(*back.GetComponent<Image>(), 40);
     Preferred(back.GetGameObject(), 600, 150);
     back.onClick.AddConfiguredListener([displayer] {
         if (displayer) displayer->CloseItemDescription();
@@ -181,7 +190,8 @@ InventoryDisplayer& BuildInventoryScreen(GameObject& parent, std::shared_ptr<Orv
     UI::AddImage(header, kHeader);
     RectTransform& title = Inset(header.GetGameObject(), "Title", {60, 0}, {-240, 0});
     UI::AddText(title, texts.title, 80, TextAnchor::MiddleLeft, Color::White()).fontStyle = FontStyle::Bold;
-    Button& close = UI::CreateButton(header.GetGameObject(), "Close", "X", {1, 0.5f}, {-120, 0}, {160, 160}, kButton);
+    Button& close = UI::CreateButton(header.GetGameObject(), "Close", "X", {1, 0.5f}, {-120, 0}, {140, 140}, kButton);
+    close.GetComponent<Image>()->sprite = Shapes::Disc(140);
     close.onClick.AddConfiguredListener([self] {
         if (self) self->CloseInventory();
     });
