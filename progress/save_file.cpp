@@ -84,8 +84,9 @@ StringRoot DeserializeStringRoot(std::span<const uint8_t> bytes) {
         return result;
     }
     result.readable = true;
-    const Engine::Nrbf::Object* root = read.document->Get(read.document->root);
-    if (root && root->kind == Engine::Nrbf::Object::Kind::String) result.text = root->text;
+    // Strings are values of the graph, not objects: a string root is read as text.
+    const Engine::Nrbf::Value& root = read.document->root;
+    if (root.IsString()) result.text = std::string(read.document->Text(root));
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine::Nrbf {
@@ -84,6 +85,7 @@ private:
         switch (value.kind) {
             case Value::Kind::Null: out_ += "null"; return;
             case Value::Kind::Primitive: PrintPrimitive(value); return;
+            case Value::Kind::String: PrintString(value); return;
             case Value::Kind::Object: PrintObject(value.object, depth, false); return;
         }
     }
@@ -119,20 +121,23 @@ private:
             }
             case PrimitiveType::Decimal:
                 out_ += "{\"$decimal\": ";
-                AppendEscaped(out_, doc_.objects[v.object].text);
+                AppendEscaped(out_, doc_.Text(v));
                 out_ += '}';
                 break;
             default: out_ += "null";
         }
     }
 
-    void PrintObject(uint32_t index, int depth, bool force) {
-        const Object& object = doc_.objects[index];
-        if (object.kind == Object::Kind::String && (object.text.size() < ShortString || !printed_[index])) {
-            printed_[index] = 1;
-            AppendEscaped(out_, object.text);
+    void PrintString(const Value& v) {
+        if (v.text.length >= ShortString && !printedLongStrings_.insert(v.text.offset).second) {
+            out_ += fmt::format("{{\"$ref\": {}}}", static_cast<int32_t>(v.object));
             return;
         }
+        AppendEscaped(out_, doc_.Text(v));
+    }
+
+    void PrintObject(uint32_t index, int depth, bool force) {
+        const Object& object = doc_.objects[index];
         if (printed_[index] == 1 && !force) {
             out_ += fmt::format("{{\"$ref\": {}}}", object.id);
             return;
@@ -164,19 +169,19 @@ private:
         } else {
             out_ += ", \"$array\": ";
             std::string element;
-            switch (object.elementType.binaryType) {
-                case BinaryType::Primitive: element = PrimitiveTypeName(object.elementType.primitive); break;
+            switch (object.array->elementType.binaryType) {
+                case BinaryType::Primitive: element = PrimitiveTypeName(object.array->elementType.primitive); break;
                 case BinaryType::String: element = "String"; break;
                 case BinaryType::Object: element = "Object"; break;
                 case BinaryType::SystemClass:
-                case BinaryType::Class: element = object.elementType.className; break;
+                case BinaryType::Class: element = object.array->elementType.className; break;
                 case BinaryType::ObjectArray: element = "Object[]"; break;
                 case BinaryType::StringArray: element = "String[]"; break;
-                case BinaryType::PrimitiveArray: element = std::string(PrimitiveTypeName(object.elementType.primitive)) + "[]"; break;
+                case BinaryType::PrimitiveArray: element = std::string(PrimitiveTypeName(object.array->elementType.primitive)) + "[]"; break;
             }
             AppendEscaped(out_, element);
             out_ += ", \"$lengths\": [";
-            for (size_t i = 0; i < object.lengths.size(); ++i) out_ += fmt::format("{}{}", i ? ", " : "", object.lengths[i]);
+            for (size_t i = 0; i < object.array->lengths.size(); ++i) out_ += fmt::format("{}{}", i ? ", " : "", object.array->lengths[i]);
             out_ += "], \"values\": [";
             for (size_t i = 0; i < object.values.size(); ++i) {
                 if (i) out_ += ',';
@@ -192,6 +197,7 @@ private:
     const Document& doc_;
     std::vector<uint8_t> printed_;  // 0 not yet, 1 printed, 2 waiting in deferred_
     std::vector<uint32_t> deferred_;
+    std::unordered_set<uint32_t> printedLongStrings_;  // by their place in the input
     std::string out_;
 };
 

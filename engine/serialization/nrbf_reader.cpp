@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -14,21 +16,35 @@ struct ParseError {
     std::string message;
 };
 
-struct Fixup {
-    uint32_t objectIndex;  // UINT32_MAX: the value is held by a pending array/class (see Slot)
-    uint32_t valueIndex;
-    int32_t id;
-    size_t offset;
-};
+using Fixup = detail::ReaderScratch::Fixup;
 
 class Parser {
 public:
-    Parser(std::span<const uint8_t> data, const ReadLimits& limits) : data_(data), limits_(limits) {
+    Parser(std::span<const uint8_t> data, const ReadLimits& limits, bool borrow, detail::ReaderScratch& scratch)
+        : limits_(limits),
+          document_(scratch.document),
+          positiveIds_(scratch.positiveIds),
+          negativeIds_(scratch.negativeIds),
+          otherIds_(scratch.otherIds),
+          fixups_(scratch.fixups) {
+        if (borrow) {
+            document_.borrowed = data;
+        } else {
+            document_.storage.assign(data.begin(), data.end());
+            document_.borrowed = document_.storage;
+        }
+        data_ = document_.borrowed;
+        // Typical densities of save files (a value per 12 bytes, an object per 100): rarely
+        // copied on growth, yet small enough to come from reused heap pages, not fresh ones.
+        size_t cap = std::min<size_t>(data.size(), size_t{1} << 26);
+        document_.objects.reserve(cap / 64 + 16);
+        document_.values.reserve(cap / 8 + 16);
         slotBudget_ = std::max(limits.minArraySlots, data.size() * limits.arraySlotsPerInputByte);
     }
 
-    Document Run() {
+    void Run() {
         document_.inputSize = data_.size();
+        if (data_.size() > UINT32_MAX) Fail("the input is larger than 4 GB");
         recordOffset_ = 0;
         recordKind_ = 0;
         uint8_t first = U8("record type");
@@ -49,19 +65,22 @@ public:
                 ReadLibrary();
                 continue;
             }
-            std::optional<uint32_t> index = ReadObjectRecord(type, 0);
-            if (!index) Fail("this record cannot stand at the top level of a stream");
+            // A top-level string still needs a slot: ids of strings name the slot that holds them.
+            uint32_t slot = AddValues(1);
+            Value value = ReadObjectRecord(type, 0, "this record cannot stand at the top level of a stream", slot);
+            document_.values[slot] = value;
         }
 
         ResolveFixups();
-        auto root = ids_.find(rootId);
-        if (root == ids_.end()) {
+        std::optional<Value> root = FindId(rootId);
+        if (!root) {
             recordOffset_ = 0;
             recordKind_ = 0;
             Fail(fmt::format("the root object {} is not in the stream", rootId));
         }
-        document_.root = Value::Ref(root->second);
-        return std::move(document_);
+        document_.root = *root;
+        for (Object& object : document_.objects)
+            object.values = std::span<const Value>(document_.values.data() + object.firstValue, object.valueCount);
     }
 
     [[noreturn]] void Fail(const std::string& what) const {
@@ -101,6 +120,11 @@ private:
     }
 
     std::string String(const char* what) {
+        TextSpan span = Text(what);
+        return std::string(reinterpret_cast<const char*>(data_.data()) + span.offset, span.length);
+    }
+
+    TextSpan Text(const char* what) {
         uint32_t length = 0;
         for (int i = 0;; ++i) {
             uint8_t b = U8(what);
@@ -110,7 +134,7 @@ private:
             if (i == 4) Fail(fmt::format("the length prefix of the {} is longer than 5 bytes", what));
         }
         Need(length, what);
-        std::string text(reinterpret_cast<const char*>(data_.data() + pos_), length);
+        TextSpan text{static_cast<uint32_t>(pos_), length};
         pos_ += length;
         return text;
     }
@@ -140,14 +164,7 @@ private:
             case PrimitiveType::TimeSpan: v.integer = Fixed<int64_t>("TimeSpan"); break;
             case PrimitiveType::DateTime: v.unsignedInteger = Fixed<uint64_t>("DateTime"); break;
             case PrimitiveType::Char: v.integer = Char(); break;
-            case PrimitiveType::Decimal: {
-                Object text;
-                text.kind = Object::Kind::String;
-                text.offset = pos_;
-                text.text = String("Decimal");
-                v.object = AddObject(std::move(text));
-                break;
-            }
+            case PrimitiveType::Decimal: v.text = Text("Decimal"); break;
             default: Fail(fmt::format("{} is not a value type", PrimitiveTypeName(type)));
         }
         return v;
@@ -212,43 +229,79 @@ private:
 
     // ---- records ----
     uint32_t AddObject(Object object) {
+        if (document_.objects.size() >= ObjectBit) Fail("too many objects");
         document_.objects.push_back(std::move(object));
         return static_cast<uint32_t>(document_.objects.size() - 1);
     }
 
-    void RegisterId(int32_t id, uint32_t index) {
-        if (id == 0) Fail("object id 0 is reserved");
-        if (!ids_.emplace(id, index).second) Fail(fmt::format("object id {} is used twice", id));
+    // Ids are small counters in practice: dense tables keep them, bounded by how far the input
+    // has been read; anything else goes to a hash map.
+    size_t DenseLimit() const { return 4 * (pos_ + 1024); }
+
+    // What an id stands for: a reference to an object, or a string, found in the value slot
+    // that holds it. Entries are that code + 1 (0: none).
+    static constexpr uint32_t ObjectBit = 0x8000'0000u;
+
+    std::optional<Value> FindId(int32_t id) const {
+        uint64_t magnitude = id > 0 ? static_cast<uint64_t>(id) : static_cast<uint64_t>(-static_cast<int64_t>(id));
+        const std::vector<uint32_t>& table = id > 0 ? positiveIds_ : negativeIds_;
+        uint32_t entry = 0;
+        if (magnitude < table.size()) entry = table[magnitude];
+        if (entry == 0) {
+            if (otherIds_.empty()) return std::nullopt;  // the usual case: every id was dense
+            auto it = otherIds_.find(id);
+            if (it == otherIds_.end()) return std::nullopt;
+            entry = it->second;
+        }
+        uint32_t code = entry - 1;
+        if (code & ObjectBit) return Value::Ref(code & ~ObjectBit);
+        return document_.values[code];
     }
+
+    void RegisterId(int32_t id, uint32_t code) {
+        if (id == 0) Fail("object id 0 is reserved");
+        if (FindId(id)) Fail(fmt::format("object id {} is used twice", id));
+        uint32_t entry = code + 1;
+        uint64_t magnitude = id > 0 ? static_cast<uint64_t>(id) : static_cast<uint64_t>(-static_cast<int64_t>(id));
+        std::vector<uint32_t>& table = id > 0 ? positiveIds_ : negativeIds_;
+        if (magnitude < DenseLimit()) {
+            if (magnitude >= table.size()) table.resize(std::min<size_t>(DenseLimit(), std::max<size_t>(magnitude + 1, table.size() * 2)));
+            table[magnitude] = entry;
+        } else {
+            otherIds_.emplace(id, entry);
+        }
+    }
+
+    void RegisterObject(int32_t id, uint32_t index) { RegisterId(id, index | ObjectBit); }
 
     void TakeSlots(size_t n) {
         if (n > slotBudget_) Fail(fmt::format("{} array slots exceed what this input may declare", n));
         slotBudget_ -= n;
     }
 
-    // Reads an object-defining record whose type byte has been consumed; returns its object index.
-    std::optional<uint32_t> ReadObjectRecord(uint8_t type, int depth) {
+    // Reads an object-defining record whose type byte has been consumed; returns the value that
+    // stands for it (a reference to the new object, or the string).
+    Value ReadObjectRecord(uint8_t type, int depth, const char* notAnObject, uint32_t slot) {
         if (depth > limits_.maxDepth) Fail(fmt::format("records nest deeper than {}", limits_.maxDepth));
         switch (static_cast<RecordType>(type)) {
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembers:
             case RecordType::ClassWithMembers:
             case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes: return ReadClass(static_cast<RecordType>(type), depth);
+            case RecordType::ClassWithMembersAndTypes: return Value::Ref(ReadClass(static_cast<RecordType>(type), depth));
             case RecordType::BinaryObjectString: {
-                Object object;
-                object.kind = Object::Kind::String;
-                object.offset = recordOffset_;
-                object.id = I32("object id");
-                object.text = String("string value");
-                uint32_t index = AddObject(std::move(object));
-                RegisterId(document_.objects[index].id, index);
-                return index;
+                int32_t id = I32("object id");
+                Value text;
+                text.kind = Value::Kind::String;
+                text.text = Text("string value");
+                text.object = static_cast<uint32_t>(id);
+                RegisterId(id, slot);  // the caller stores `text` in that slot
+                return text;
             }
             case RecordType::BinaryArray:
             case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: return ReadArray(static_cast<RecordType>(type), depth);
+            case RecordType::ArraySingleString: return Value::Ref(ReadArray(static_cast<RecordType>(type), depth));
             case RecordType::SerializedStreamHeader:
             case RecordType::MemberPrimitiveTyped:
             case RecordType::MemberReference:
@@ -256,7 +309,7 @@ private:
             case RecordType::MessageEnd:
             case RecordType::BinaryLibrary:
             case RecordType::ObjectNullMultiple256:
-            case RecordType::ObjectNullMultiple: return std::nullopt;
+            case RecordType::ObjectNullMultiple: Fail(notAnObject);
             case RecordType::MethodCall:
             case RecordType::MethodReturn: Fail("remote method records are not supported");
         }
@@ -269,9 +322,10 @@ private:
         const ClassInfo* info = nullptr;
         if (type == RecordType::ClassWithId) {
             int32_t metadataId = I32("metadata id");
-            auto it = metadata_.find(metadataId);
-            if (it == metadata_.end()) Fail(fmt::format("metadata id {} names no earlier class record", metadataId));
-            info = it->second;
+            std::optional<Value> holder = FindId(metadataId);
+            if (!holder || holder->kind != Value::Kind::Object || document_.objects[holder->object].kind != Object::Kind::Class)
+                Fail(fmt::format("metadata id {} names no earlier class record", metadataId));
+            info = document_.objects[holder->object].classInfo;
         } else {
             ClassInfo& created = document_.classes.emplace_back();
             created.system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
@@ -291,7 +345,6 @@ private:
             if (!created.system) created.library = Library(I32("library id"));
             for (const MemberType& member : created.memberTypes)
                 if (member.binaryType == BinaryType::Class) Library(member.libraryId);
-            if (!metadata_.emplace(id, &created).second) Fail(fmt::format("class metadata id {} is used twice", id));
             info = &created;
         }
 
@@ -301,63 +354,78 @@ private:
         object.offset = offset;
         object.classInfo = info;
         uint32_t index = AddObject(std::move(object));
-        RegisterId(id, index);
+        RegisterObject(id, index);
 
-        std::vector<Value> values;
-        values.reserve(info->memberNames.size());
+        uint32_t first = AddValues(info->memberNames.size());
+        document_.objects[index].firstValue = first;
+        document_.objects[index].valueCount = static_cast<uint32_t>(info->memberNames.size());
         for (size_t i = 0; i < info->memberNames.size(); ++i) {
             const MemberType* member = info->memberTypes.empty() ? nullptr : &info->memberTypes[i];
+            uint32_t slot = first + static_cast<uint32_t>(i);
             if (member && member->binaryType == BinaryType::Primitive) {
-                values.push_back(Primitive(member->primitive));
+                Value value = Primitive(member->primitive);  // assigned after the read: the table may grow
+                document_.values[slot] = value;
             } else {
-                values.push_back(ReadValueRecord(index, static_cast<uint32_t>(values.size()), depth + 1, false).first);
+                ReadValueInto(slot, depth + 1, false);
             }
         }
-        document_.objects[index].values = std::move(values);
         return index;
     }
 
     // Reads one record standing for a value (member or array slot). Returns the value and, for
     // the null runs that arrays allow, how many slots it fills.
-    std::pair<Value, int32_t> ReadValueRecord(uint32_t owner, uint32_t slot, int depth, bool inArray) {
+    uint32_t AddValues(size_t count) {
+        size_t first = document_.values.size();
+        if (first + count >= ObjectBit) Fail("too many values");
+        document_.values.resize(first + count);
+        return static_cast<uint32_t>(first);
+    }
+
+    // Reads one record standing for a value (member or array slot) into document_.values[slot],
+    // which starts out null. Returns how many slots it fills: more than one for the runs of
+    // nulls that arrays allow.
+    int32_t ReadValueInto(uint32_t slot, int depth, bool inArray) {
         size_t saveOffset = recordOffset_;
         uint8_t saveKind = recordKind_;
+        int32_t filled = 1;
         while (true) {
             recordOffset_ = pos_;
             uint8_t type = U8("record type");
             recordKind_ = type;
-            std::pair<Value, int32_t> result{Value::Null(), 1};
+            if (type == static_cast<uint8_t>(RecordType::BinaryLibrary)) {
+                ReadLibrary();
+                continue;
+            }
             switch (static_cast<RecordType>(type)) {
-                case RecordType::BinaryLibrary: ReadLibrary(); continue;
                 case RecordType::ObjectNull: break;
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     if (!inArray) Fail("a run of nulls can only fill array slots");
-                    int32_t n = type == static_cast<uint8_t>(RecordType::ObjectNullMultiple256) ? U8("null count") : Count("null count");
-                    if (n == 0) Fail("a run of zero nulls");
-                    result.second = n;
+                    filled = type == static_cast<uint8_t>(RecordType::ObjectNullMultiple256) ? U8("null count") : Count("null count");
+                    if (filled == 0) Fail("a run of zero nulls");
                     break;
                 }
                 case RecordType::MemberReference: {
                     int32_t id = I32("referenced id");
-                    fixups_.push_back({owner, slot, id, recordOffset_});
-                    result.first.kind = Value::Kind::Object;
+                    // Backward references (repeated strings, mostly) resolve at once.
+                    if (std::optional<Value> target = FindId(id)) document_.values[slot] = *target;
+                    else fixups_.push_back({slot, id, recordOffset_});
                     break;
                 }
                 case RecordType::MemberPrimitiveTyped: {
                     PrimitiveType primitive = PrimitiveCode("primitive type");
-                    result.first = Primitive(primitive);
+                    Value value = Primitive(primitive);
+                    document_.values[slot] = value;
                     break;
                 }
                 default: {
-                    std::optional<uint32_t> index = ReadObjectRecord(type, depth);
-                    if (!index) Fail("this record cannot stand for a value");
-                    result.first = Value::Ref(*index);
+                    Value value = ReadObjectRecord(type, depth, "this record cannot stand for a value", slot);
+                    document_.values[slot] = value;
                 }
             }
             recordOffset_ = saveOffset;
             recordKind_ = saveKind;
-            return result;
+            return filled;
         }
     }
 
@@ -367,77 +435,79 @@ private:
         object.kind = Object::Kind::Array;
         object.offset = offset;
         object.id = I32("object id");
+        ArrayInfo& info = document_.arrays.emplace_back();
+        object.array = &info;
         size_t total = 0;
         if (type == RecordType::BinaryArray) {
             uint8_t shape = U8("array shape");
             if (shape > 5) Fail(fmt::format("unknown array shape {}", shape));
-            object.arrayType = static_cast<BinaryArrayType>(shape);
+            info.arrayType = static_cast<BinaryArrayType>(shape);
             int32_t rank = Count("rank");
             if (rank < 1 || rank > 32) Fail(fmt::format("array rank {} is out of range", rank));
             total = 1;
             for (int32_t i = 0; i < rank; ++i) {
                 int32_t length = Count("array length");
-                object.lengths.push_back(length);
+                info.lengths.push_back(length);
                 if (length != 0 && total > static_cast<size_t>(INT32_MAX) / static_cast<size_t>(length)) Fail("the array has more elements than a stream can hold");
                 total *= static_cast<size_t>(length);
             }
             bool offsets = shape == 3 || shape == 4 || shape == 5;
             if (offsets)
                 for (int32_t i = 0; i < rank; ++i) I32("lower bound");
-            object.elementType = AdditionalInfo(BinaryTypeCode("element type"));
-            if (object.elementType.binaryType == BinaryType::Class) Library(object.elementType.libraryId);
+            info.elementType = AdditionalInfo(BinaryTypeCode("element type"));
+            if (info.elementType.binaryType == BinaryType::Class) Library(info.elementType.libraryId);
         } else {
             int32_t length = Count("array length");
-            object.lengths.push_back(length);
+            info.lengths.push_back(length);
             total = static_cast<size_t>(length);
             if (type == RecordType::ArraySinglePrimitive) {
-                object.elementType.binaryType = BinaryType::Primitive;
-                object.elementType.primitive = PrimitiveCode("element type");
-                if (object.elementType.primitive == PrimitiveType::Null || object.elementType.primitive == PrimitiveType::String) Fail("an array cannot hold the primitive type Null or String");
+                info.elementType.binaryType = BinaryType::Primitive;
+                info.elementType.primitive = PrimitiveCode("element type");
+                if (info.elementType.primitive == PrimitiveType::Null || info.elementType.primitive == PrimitiveType::String) Fail("an array cannot hold the primitive type Null or String");
             } else {
-                object.elementType.binaryType = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
+                info.elementType.binaryType = type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
             }
         }
 
-        bool primitive = object.elementType.binaryType == BinaryType::Primitive;
+        bool primitive = info.elementType.binaryType == BinaryType::Primitive;
         if (primitive) {
-            int size = PrimitiveSize(object.elementType.primitive);
+            int size = PrimitiveSize(info.elementType.primitive);
             // Variable-size primitives take at least one byte each.
             if (total > Remaining() / static_cast<size_t>(size == 0 ? 1 : size)) Fail(fmt::format("{} elements exceed the input", total));
         }
         TakeSlots(total);
 
+        uint32_t first = AddValues(total);
+        object.firstValue = first;
+        object.valueCount = static_cast<uint32_t>(total);
         uint32_t index = AddObject(std::move(object));
-        RegisterId(document_.objects[index].id, index);
-        MemberType elementType = document_.objects[index].elementType;
-        std::vector<Value> values;
-        values.reserve(std::min(total, Remaining()));
-        while (values.size() < total) {
+        RegisterObject(document_.objects[index].id, index);
+        PrimitiveType elementPrimitive = info.elementType.primitive;
+        size_t filled = 0;
+        while (filled < total) {
+            uint32_t slot = first + static_cast<uint32_t>(filled);
             if (primitive) {
-                values.push_back(Primitive(elementType.primitive));
+                Value value = Primitive(elementPrimitive);
+                document_.values[slot] = value;
+                ++filled;
                 continue;
             }
-            auto [value, run] = ReadValueRecord(index, static_cast<uint32_t>(values.size()), depth + 1, true);
-            if (static_cast<size_t>(run) > total - values.size()) Fail(fmt::format("a run of {} nulls overflows the array", run));
-            if (run == 1) {
-                values.push_back(value);
-            } else {
-                values.resize(values.size() + static_cast<size_t>(run));
-            }
+            int32_t run = ReadValueInto(slot, depth + 1, true);
+            if (static_cast<size_t>(run) > total - filled) Fail(fmt::format("a run of {} nulls overflows the array", run));
+            filled += static_cast<size_t>(run);
         }
-        document_.objects[index].values = std::move(values);
         return index;
     }
 
     void ResolveFixups() {
         for (const Fixup& fixup : fixups_) {
-            auto it = ids_.find(fixup.id);
-            if (it == ids_.end()) {
+            std::optional<Value> target = FindId(fixup.id);
+            if (!target) {
                 recordOffset_ = fixup.offset;
                 recordKind_ = static_cast<uint8_t>(RecordType::MemberReference);
                 Fail(fmt::format("reference to object {}, which is not in the stream", fixup.id));
             }
-            document_.objects[fixup.objectIndex].values[fixup.valueIndex] = Value::Ref(it->second);
+            document_.values[fixup.valueIndex] = *target;
         }
     }
 
@@ -447,25 +517,57 @@ private:
     size_t recordOffset_ = 0;
     uint8_t recordKind_ = 0;
     size_t slotBudget_ = 0;
-    Document document_;
-    std::unordered_map<int32_t, uint32_t> ids_;
-    std::unordered_map<int32_t, const ClassInfo*> metadata_;
+    Document& document_;
+    std::vector<uint32_t>& positiveIds_;
+    std::vector<uint32_t>& negativeIds_;
+    std::unordered_map<int32_t, uint32_t>& otherIds_;
+    std::vector<Fixup>& fixups_;
     std::unordered_map<int32_t, std::string> libraries_;
-    std::vector<Fixup> fixups_;
 };
 
 }  // namespace
 
-ReadResult ReadDocument(std::span<const uint8_t> data, const ReadLimits& limits) {
-    ReadResult result;
-    try {
-        Parser parser(data, limits);
-        result.document = parser.Run();
-    } catch (const ParseError& error) {
-        result.error = error.message;
-    } catch (const std::bad_alloc&) {
-        result.error = "the stream needs more memory than is available";
+void detail::ReaderScratch::Reset() {
+    constexpr size_t KeepValues = size_t{1} << 22;  // 64 MB of values; beyond, give it back
+    document.storage.clear();
+    document.borrowed = {};
+    document.classes.clear();
+    document.arrays.clear();
+    document.objects.clear();
+    document.values.clear();
+    document.root = Value::Null();
+    document.inputSize = 0;
+    positiveIds.clear();
+    negativeIds.clear();
+    otherIds.clear();
+    fixups.clear();
+    if (document.values.capacity() > KeepValues) {
+        document.values.shrink_to_fit();
+        document.objects.shrink_to_fit();
+        positiveIds.shrink_to_fit();
+        negativeIds.shrink_to_fit();
+        fixups.shrink_to_fit();
     }
+}
+
+std::string detail::ReadInto(std::span<const uint8_t> data, const ReadLimits& limits, bool borrow, ReaderScratch& scratch) {
+    scratch.Reset();
+    try {
+        Parser parser(data, limits, borrow, scratch);
+        parser.Run();
+        return {};
+    } catch (const ParseError& error) {
+        return error.message;
+    } catch (const std::bad_alloc&) {
+        return "the stream needs more memory than is available";
+    }
+}
+
+ReadResult ReadDocument(std::span<const uint8_t> data, const ReadLimits& limits) {
+    detail::ReaderScratch scratch;
+    ReadResult result;
+    result.error = detail::ReadInto(data, limits, false, scratch);
+    if (result.error.empty()) result.document = std::move(scratch.document);
     return result;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/serialization/nrbf_document.h"
 
@@ -19,7 +21,7 @@ struct ReadLimits {
     // Array slots the whole stream may declare: runs of nulls are a few bytes on the wire but a
     // slot each in memory, so they are bounded by this and by the input's size.
     size_t minArraySlots = size_t{1} << 20;
-    size_t arraySlotsPerInputByte = 16;
+    size_t arraySlotsPerInputByte = 2;
 };
 
 struct ReadResult {
@@ -28,5 +30,31 @@ struct ReadResult {
 };
 
 ReadResult ReadDocument(std::span<const uint8_t> data, const ReadLimits& limits = {});
+
+namespace detail {
+
+// A document with the reader's working tables, kept from one read to the next: loading a big
+// file then reuses warm memory instead of faulting in fresh pages for every table.
+struct ReaderScratch {
+    struct Fixup {
+        uint32_t valueIndex;  // in Document::values
+        int32_t id;
+        size_t offset;
+    };
+    Document document;
+    std::vector<uint32_t> positiveIds;  // by id: what it stands for + 1; 0: none
+    std::vector<uint32_t> negativeIds;
+    std::unordered_map<int32_t, uint32_t> otherIds;
+    std::vector<Fixup> fixups;
+
+    // Empties everything; keeps the memory unless it grew beyond what is worth keeping.
+    void Reset();
+};
+
+// Reads into `scratch.document`; returns the error, empty on success. With `borrow`, strings
+// point into `data` instead of a copy: for callers that drop the document before the input.
+std::string ReadInto(std::span<const uint8_t> data, const ReadLimits& limits, bool borrow, ReaderScratch& scratch);
+
+}  // namespace detail
 
 }  // namespace Engine::Nrbf

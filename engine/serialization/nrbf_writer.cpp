@@ -5,7 +5,12 @@
 namespace Engine::Nrbf {
 
 Writer::Writer(WriterSettings settings) : settings_(std::move(settings)) {
-    out_.reserve(4096);
+    out_.reserve(1 << 16);
+}
+
+void Writer::Reserve(size_t bytes, size_t strings) {
+    out_.reserve(bytes);
+    strings_.Reserve(strings);
 }
 
 void Writer::Raw(const void* data, size_t size) {
@@ -56,16 +61,18 @@ void Writer::MemberTypeInfo(const MemberType& type) {
     }
 }
 
-void Writer::ClassHeader(const void* key, const std::function<ClassLayout()>& makeLayout, int32_t id) {
+bool Writer::KnownClass(const void* key, int32_t id) {
     auto known = metadata_.find(key);
-    if (known != metadata_.end()) {
-        Record(RecordType::ClassWithId);
-        I32(id);
-        I32(known->second);
-        return;
-    }
-    // Building the layout may write the library record, which must precede this record.
-    ClassLayout layout = makeLayout();
+    if (known == metadata_.end()) return false;
+    Record(RecordType::ClassWithId);
+    I32(id);
+    I32(known->second);
+    return true;
+}
+
+// The layout was built before this call: building it may write the library record, which must
+// precede the class record.
+void Writer::NewClass(const void* key, const ClassLayout& layout, int32_t id) {
     int32_t library = layout.system ? 0 : Library();
     metadata_.emplace(key, id);
     Record(layout.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
@@ -79,14 +86,14 @@ void Writer::ClassHeader(const void* key, const std::function<ClassLayout()>& ma
 }
 
 void Writer::String(std::string_view text) {
-    auto [it, inserted] = strings_.try_emplace(std::string(text), 0);
-    if (!inserted) {
-        Reference(it->second);
+    int32_t id = nextId_;
+    if (int32_t known = strings_.FindOrAdd(text, id)) {
+        Reference(known);
         return;
     }
-    it->second = NextId();
+    ++nextId_;
     Record(RecordType::BinaryObjectString);
-    I32(it->second);
+    I32(id);
     LengthPrefixed(text);
 }
 
@@ -103,16 +110,23 @@ void Writer::Nulls(int32_t count) {
     }
 }
 
+bool Writer::Shared(const void* key, int32_t& id) {
+    auto [it, inserted] = shared_.try_emplace(key, 0);
+    if (inserted) it->second = NextId();
+    id = it->second;
+    return !inserted;
+}
+
 void Writer::Reference(int32_t id) {
     Record(RecordType::MemberReference);
     I32(id);
 }
 
 void Writer::Finish() {
-    while (!deferred_.empty()) {
-        auto write = std::move(deferred_.front());
-        deferred_.pop_front();
-        write();
+    // Indexes, not iterators: writing an object may queue more.
+    while (deferredNext_ < deferred_.size()) {
+        Deferred next = deferred_[deferredNext_++];
+        next.write(*this, next.object, next.id);
     }
     Record(RecordType::MessageEnd);
 }

@@ -6,8 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +13,7 @@
 
 #include "engine/serialization/nrbf_document.h"
 #include "engine/serialization/nrbf_format.h"
+#include "engine/serialization/string_table.h"
 
 namespace Engine::Nrbf {
 
@@ -35,6 +34,10 @@ class Writer {
 public:
     explicit Writer(WriterSettings settings = {});
 
+    // Room for a stream of about this size and string count, so that writing never copies.
+    void Reserve(size_t bytes, size_t strings);
+    size_t StringCount() const { return strings_.Size(); }
+
     const std::string& LibraryName() const { return settings_.libraryName; }
 
     int32_t NextId() { return nextId_++; }
@@ -45,7 +48,10 @@ public:
     void Header(int32_t rootId);
     // Writes the record that opens a class object. `key` identifies the class (one static per
     // declared type); the layout is built, and the full metadata written, only the first time.
-    void ClassHeader(const void* key, const std::function<ClassLayout()>& makeLayout, int32_t id);
+    template <class MakeLayout>
+    void ClassHeader(const void* key, MakeLayout&& makeLayout, int32_t id) {
+        if (!KnownClass(key, id)) NewClass(key, makeLayout(), id);
+    }
 
     void U8(uint8_t v) { out_.push_back(v); }
     void Bool(bool v) { out_.push_back(v ? 1 : 0); }
@@ -58,22 +64,39 @@ public:
     void LengthPrefixed(std::string_view text);
     void Record(RecordType type) { out_.push_back(static_cast<uint8_t>(type)); }
 
-    // A string value: BinaryObjectString the first time, a reference to it afterwards.
+    // A string value: BinaryObjectString the first time, a reference to it afterwards. The
+    // text must outlive the writer (it is the key that finds the repeats).
     void String(std::string_view text);
     void Null() { Record(RecordType::ObjectNull); }
     void Nulls(int32_t count);  // a run of array slots
     void Reference(int32_t id);
 
-    // Queues the writing of a referenced object; queued objects follow the current one.
-    void Defer(std::function<void()> write) { deferred_.push_back(std::move(write)); }
+    // One object written once and referenced everywhere (as .NET shares a type object): true
+    // with its id when `key` was seen before; false with a new id to write it under.
+    bool Shared(const void* key, int32_t& id);
+
+    // Queues the writing of a referenced object; queued objects follow the current one, in the
+    // order they were queued. `object` must outlive Finish().
+    template <class T, void (*WriteObject)(Writer&, int32_t, const T&)>
+    void Defer(const T& object, int32_t id) {
+        deferred_.push_back({[](Writer& w, const void* p, int32_t i) { WriteObject(w, i, *static_cast<const T*>(p)); }, &object, id});
+    }
     // Writes every queued object (and what they queue), then the end record.
     void Finish();
 
     std::vector<uint8_t> Take() { return std::move(out_); }
 
 private:
+    struct Deferred {
+        void (*write)(Writer&, const void*, int32_t);
+        const void* object;
+        int32_t id;
+    };
+
     void Raw(const void* data, size_t size);
     void MemberTypeInfo(const MemberType& type);
+    bool KnownClass(const void* key, int32_t id);
+    void NewClass(const void* key, const ClassLayout& layout, int32_t id);
 
     WriterSettings settings_;
     std::vector<uint8_t> out_;
@@ -81,8 +104,10 @@ private:
     int32_t nextValueId_ = 1;
     int32_t libraryId_ = 0;
     std::unordered_map<const void*, int32_t> metadata_;
-    std::unordered_map<std::string, int32_t> strings_;
-    std::deque<std::function<void()>> deferred_;
+    StringTable strings_;
+    std::unordered_map<const void*, int32_t> shared_;
+    std::vector<Deferred> deferred_;  // a queue: written from deferredNext_ on
+    size_t deferredNext_ = 0;
 };
 
 }  // namespace Engine::Nrbf

@@ -5,7 +5,6 @@
 namespace Engine::Nrbf {
 
 namespace {
-constexpr int MaxDepth = 100;
 constexpr size_t BudgetPerInputByte = 64;
 constexpr size_t MinBudget = size_t{1} << 16;
 
@@ -13,10 +12,10 @@ std::string Describe(const Document& doc, const Value& value) {
     switch (value.kind) {
         case Value::Kind::Null: return "null";
         case Value::Kind::Primitive: return std::string(PrimitiveTypeName(value.primitive));
+        case Value::Kind::String: return "a string";
         case Value::Kind::Object: {
             const Object& object = doc.objects[value.object];
             switch (object.kind) {
-                case Object::Kind::String: return "a string";
                 case Object::Kind::Array: return "an array";
                 case Object::Kind::Class: return object.classInfo->name;
             }
@@ -31,7 +30,8 @@ ReadContext::ReadContext(const Document& document)
 
 std::string ReadContext::Path() const {
     std::string text;
-    for (const PathEntry& entry : path_) {
+    for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
+        const PathEntry& entry = *it;
         if (entry.isIndex) {
             text += fmt::format("[{}]", entry.index);
         } else {
@@ -43,66 +43,42 @@ std::string ReadContext::Path() const {
 }
 
 bool ReadContext::Fail(std::string_view what) {
-    if (error_.empty()) {
-        std::string where = Path();
-        error_ = where.empty() ? std::string(what) : where + ": " + std::string(what);
-    }
+    if (error_.empty()) error_ = std::string(what);
     return false;
+}
+
+std::string ReadContext::Error() const {
+    std::string where = Path();
+    return where.empty() ? error_ : where + ": " + error_;
 }
 
 bool ReadContext::WrongType(std::string_view expected, const Value& found) {
     return Fail(fmt::format("expected {}, found {}", expected, Describe(doc, found)));
 }
 
-bool ReadContext::Spend(size_t cost) {
-    if (cost > budget_) return Fail("the object graph expands far beyond the size of its file");
-    budget_ -= cost;
-    return true;
+bool ReadContext::Overspent() {
+    return Fail("the object graph expands far beyond the size of its file");
 }
 
-ReadContext::Segment::Segment(ReadContext& ctx, std::string_view name) : ctx_(ctx) {
-    ctx_.path_.push_back({name, 0, false});
+bool ReadContext::FailedIn(std::string_view member) {
+    path_.push_back({member, 0, false});
+    return false;
 }
 
-ReadContext::Segment::Segment(ReadContext& ctx, size_t index) : ctx_(ctx) {
-    ctx_.path_.push_back({{}, index, true});
+bool ReadContext::FailedAt(size_t index) {
+    path_.push_back({{}, index, true});
+    return false;
 }
 
-ReadContext::Segment::~Segment() {
-    ctx_.path_.pop_back();
-}
-
-ReadContext::Visit::Visit(ReadContext& ctx, uint32_t object) : ok(false), ctx_(ctx), object_(object) {
+void ReadContext::Visit::Refuse() {
     if (object_ >= ctx_.visiting_.size()) {
-        object_ = UINT32_MAX;
         ctx_.Fail("reference outside the graph");
-        return;
-    }
-    if (ctx_.visiting_[object_]) {
+    } else if (ctx_.visiting_[object_]) {
         const Object& target = ctx_.doc.objects[object_];
         ctx_.Fail(fmt::format("object {} (record at offset {}) contains itself", target.id, target.offset));
-        object_ = UINT32_MAX;
-        return;
-    }
-    if (ctx_.depth_ >= MaxDepth) {
+    } else if (ctx_.depth_ >= MaxDepth) {
         ctx_.Fail(fmt::format("records nest deeper than {}", MaxDepth));
-        object_ = UINT32_MAX;
-        return;
-    }
-    if (!ctx_.Spend(1)) {
-        object_ = UINT32_MAX;
-        return;
-    }
-    ctx_.visiting_[object_] = 1;
-    ++ctx_.depth_;
-    ok = true;
-}
-
-ReadContext::Visit::~Visit() {
-    if (object_ != UINT32_MAX) {
-        ctx_.visiting_[object_] = 0;
-        --ctx_.depth_;
-    }
+    }  // else the budget ran out, and Spend said so
 }
 
 }  // namespace Engine::Nrbf

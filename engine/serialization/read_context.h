@@ -1,5 +1,4 @@
-// State of one mapping from a parsed graph (or a JSON document) onto C++ records: the member
-// path for error messages ("stages[2].scenes[0].order"), the objects being mapped (a reference
+// State of one mapping from a parsed graph onto C++ records: the member path for error messages ("stages[2].scenes[0].order"), the objects being mapped (a reference
 // back to one of them is a cycle, which records cannot hold) and a work budget, so that a small
 // file whose objects share each other many times cannot make the mapping explode.
 #pragma once
@@ -16,52 +15,68 @@ namespace Engine::Nrbf {
 
 class ReadContext {
 public:
+    static constexpr int MaxDepth = 100;
+
     explicit ReadContext(const Document& document);
 
     const Document& doc;
 
     bool Fail(std::string_view what);
     bool WrongType(std::string_view expected, const Value& found);
-    bool Spend(size_t cost);
-    const std::string& Error() const { return error_; }
+    bool Spend(size_t cost) {
+        if (cost > budget_) return Overspent();
+        budget_ -= cost;
+        return true;
+    }
+    std::string Error() const;  // "path: what went wrong"
     std::string Path() const;
 
-    // Scoped path entries: a member name or an element index.
-    class Segment {
-    public:
-        Segment(ReadContext& ctx, std::string_view name);
-        Segment(ReadContext& ctx, size_t index);
-        ~Segment();
-        Segment(const Segment&) = delete;
-        Segment& operator=(const Segment&) = delete;
-
-    private:
-        ReadContext& ctx_;
-    };
+    // The path is built while a failure unwinds, so mapping pays nothing for it on success:
+    // each level that returns false adds its member name or element index.
+    bool FailedIn(std::string_view member);
+    bool FailedAt(size_t index);
 
     // Marks an object as being mapped while it lives; `ok` is false (and the error set) when the
     // object is already being mapped further up, or when records nest too deep.
     class Visit {
     public:
-        Visit(ReadContext& ctx, uint32_t object);
-        ~Visit();
+        Visit(ReadContext& ctx, uint32_t object) : ok(false), ctx_(ctx), object_(object) {
+            // Inline: every record mapped passes here. The rare refusals are out of line.
+            if (object_ < ctx_.visiting_.size() && !ctx_.visiting_[object_] && ctx_.depth_ < MaxDepth && ctx_.Spend(1)) {
+                ctx_.visiting_[object_] = 1;
+                ++ctx_.depth_;
+                ok = true;
+            } else {
+                Refuse();
+                object_ = UINT32_MAX;
+            }
+        }
+        ~Visit() {
+            if (object_ != UINT32_MAX) {
+                ctx_.visiting_[object_] = 0;
+                --ctx_.depth_;
+            }
+        }
         Visit(const Visit&) = delete;
         Visit& operator=(const Visit&) = delete;
         bool ok;
 
     private:
+        void Refuse();
         ReadContext& ctx_;
         uint32_t object_;
     };
 
 private:
+    bool Overspent();
+
     struct PathEntry {
         std::string_view name;
         size_t index;
         bool isIndex;
     };
 
-    std::vector<PathEntry> path_;
+    std::vector<PathEntry> path_;  // innermost first
     std::vector<uint8_t> visiting_;
     size_t budget_;
     int depth_ = 0;

@@ -60,6 +60,8 @@ Scenario MakeScenario() {
             if (sc == 1) {
                 for (int a = 0; a < 5; ++a)
                     scene.assets.push_back(MakeAsset("image-card" + std::to_string(a), "/files/card" + std::to_string(a) + ".png", "Image", shared));
+                scene.assets[1].assetType = AssetType::VideoPlayer;
+                scene.assets[2].assetType = AssetType::Texture;
                 Loot loot;
                 loot.key = "loot-1";
                 loot.scenarioId = "12";

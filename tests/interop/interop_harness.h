@@ -64,9 +64,8 @@ protected:
         const char* source = std::getenv("ROVANTER_SOURCE_DIR");
         fs::path fixture = fs::path(source ? source : ".") / "tests/interop/fixture";
         std::string d = dir_.string(), f = fixture.string();
-        std::string build = "cd '" + d + "' && mcs -nologo -target:library -out:Rovanter.Engine.dll '" + f + "/EngineTypes.cs'" +
-                            " && mcs -nologo -target:library -out:Assembly-CSharp.dll -r:Rovanter.Engine.dll '" + f + "/Records.cs'" +
-                            " && mcs -nologo -out:peer.exe -r:Assembly-CSharp.dll -r:Rovanter.Engine.dll '" + f + "/Peer.cs'" +
+        std::string build = "cd '" + d + "' && mcs -nologo -target:library -out:Assembly-CSharp.dll '" + f + "/Records.cs'" +
+                            " && mcs -nologo -out:peer.exe -r:Assembly-CSharp.dll '" + f + "/Peer.cs'" +
                             " && mono peer.exe write .";
         CommandResult built = RunCommand(build);
         if (built.status != 0) buildError_ = built.output;

@@ -19,6 +19,8 @@ TEST_F(Interop, ReadsTheFormattersScenario) {
     EXPECT_EQ(read.stages[0].scenes[0].assets.size(), 5u);
     EXPECT_EQ(read.stages[0].scenes[0].assets[3].tag, "partagé ✓");
     EXPECT_EQ(read.scenarioAssets.at(0).assetType, Rovanter::AssetType::Texture);
+    EXPECT_EQ(read.stages[1].scenes[0].assets[1].assetType, Rovanter::AssetType::VideoPlayer);
+    EXPECT_EQ(read.stages[1].scenes[0].assets[0].assetType, Rovanter::AssetType::None);
     EXPECT_FALSE(read.imageSrc.has_value());
     EXPECT_TRUE(read.stages[2].scenes.empty());
     EXPECT_TRUE(read == expected);

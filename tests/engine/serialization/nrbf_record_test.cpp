@@ -33,15 +33,15 @@ TEST(NrbfRecord, WritesTheFormattersShapes) {
     auto read = ReadDocument(bytes);
     ASSERT_TRUE(read.document) << read.error;
     const Document& doc = *read.document;
-    int nodeMetadata = 0, sameStrings = 0, lists = 0;
+    int nodeMetadata = 0, lists = 0;
     for (const ClassInfo& info : doc.classes) {
         if (info.name == "Test.Node") ++nodeMetadata;
         if (info.name.starts_with("System.Collections.Generic.List`1[[Test.Node, Assembly-CSharp, Version=0.0.0.0")) ++lists;
     }
-    for (const Object& object : doc.objects)
-        if (object.kind == Object::Kind::String && object.text == "same") ++sameStrings;
+    size_t sameStrings = 0;
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), std::begin("same"), std::end("same") - 1)) != bytes.end(); ++at) ++sameStrings;
     EXPECT_EQ(nodeMetadata, 1) << "metadata is written once, then ClassWithId";
-    EXPECT_EQ(sameStrings, 1) << "a repeated string is a reference to its first copy";
+    EXPECT_EQ(sameStrings, 1u) << "a repeated string is a reference to its first copy";
     EXPECT_EQ(lists, 1);
 
     const Object& root = doc.objects[doc.root.object];
