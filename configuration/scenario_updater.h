@@ -12,13 +12,15 @@
 
 #include "content/scenario.h"
 #include "content/scene.h"
+#include "content/scene_singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "minigames/framework/mini_game.h"
 
 namespace Rovanter {
 
-class ScenarioUpdater : public Engine::Cloneable<ScenarioUpdater> {
+// One per scene (it does not survive scene loads): the scenario flow reaches it through Instance().
+class ScenarioUpdater : public Engine::Cloneable<ScenarioUpdater, SceneSingleton<ScenarioUpdater>> {
 public:
     static constexpr std::string_view memoryCardNameRegexPattern = R"(^(#card-)\d+$)";
     static constexpr std::string_view anchorRegexPattern = R"(^\[\d+\.\d+\,\d+\.\d+\]$)";

@@ -129,3 +129,24 @@ TEST_F(UpdaterFixture, HistoryImagesFillTheSpriteOrOneButtonState) {
 }
 
 }  // namespace
+
+namespace {
+TEST(ScenarioUpdaterSingleton, EachSceneBringsItsOwnAndASecondOneGoes) {
+    Engine::Harness h;
+    h.world().RegisterScene({"A", "", [](Engine::Scene& s) {
+                                 s.CreateObject("updater").AddComponent<Rovanter::ScenarioUpdater>();
+                                 s.CreateObject("duplicate").AddComponent<Rovanter::ScenarioUpdater>();
+                             }});
+    h.world().RegisterScene({"B", "", [](Engine::Scene& s) { s.CreateObject("updater").AddComponent<Rovanter::ScenarioUpdater>(); }});
+    ASSERT_TRUE(h.world().LoadSceneNow("A"));
+    Rovanter::ScenarioUpdater* first = Rovanter::ScenarioUpdater::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(&first->GetGameObject(), h.Find("updater"));
+    h.Frames(1);
+    EXPECT_EQ(h.Find("duplicate"), nullptr) << "the second one destroyed itself";
+    EXPECT_TRUE(h.log().ContainsSubstring("duplicate Awake, _instance NOT null and NOT as T type Rovanter.ScenarioUpdater"));
+    ASSERT_TRUE(h.world().LoadSceneNow("B"));
+    EXPECT_NE(Rovanter::ScenarioUpdater::Instance(), nullptr);
+    EXPECT_EQ(h.world().FindObject("DontDestroyOnLoad"), nullptr);
+}
+}  // namespace
