@@ -11,13 +11,6 @@ using namespace Engine;
 
 namespace {
 
-// Rounded panels, drawn in code, stretch to every row and card size.
-Image& Rounded(Image& image, int radius) {
-    image.sprite = Shapes::RoundedRect(radius);
-    image.type = Image::Type::Sliced;
-    return image;
-}
-
 constexpr Color kBackground = Color::Rgba8(24, 52, 70);
 constexpr Color kHeader = Color::Rgba8(38, 88, 110);
 constexpr Color kCategoryRow = Color::Rgba8(232, 163, 61);
@@ -56,7 +49,7 @@ RectTransform& Inset(GameObject& parent, std::string name, Vector2 min, Vector2 
 
 ItemController& BuildItemTemplate(GameObject& parent) {
     RectTransform& row = UI::CreateRect(parent, "ItemTemplate", {0.5f, 0.5f}, {0, 0}, {1200, 150});
-    Image& background = Rounded(UI::AddImage(row, kItemRow), 24);
+    Image& background = UI::Rounded(UI::AddImage(row, kItemRow), 24);
     Preferred(row.GetGameObject(), -1, 150);
     RectTransform& icon = UI::CreateRect(row.GetGameObject(), "Icon", {0, 0.5f}, {90, 0}, {120, 120});
     Image& image = UI::AddImage(icon);
@@ -81,7 +74,7 @@ CategoryController& BuildCategoryTemplate(GameObject& parent) {
         g.childForceExpandHeight = false;
     });
     RectTransform& header = UI::CreateRect(row.GetGameObject(), "Header", {0.5f, 0.5f}, {0, 0}, {1400, 180});
-    Rounded(UI::AddImage(header, kCategoryRow), 28);
+    UI::Rounded(UI::AddImage(header, kCategoryRow), 28);
     Preferred(header.GetGameObject(), -1, 180);
     RectTransform& icon = UI::CreateRect(header.GetGameObject(), "Icon", {0, 0.5f}, {100, 0}, {140, 140});
     Image& categoryImage = UI::AddImage(icon);
@@ -135,7 +128,7 @@ ItemDescriptionController& BuildDescription(GameObject& screen, const Ref<Invent
     RectTransform& view = UI::CreateFill(screen, "ItemDescriptionView");
     UI::AddImage(view, Color{0, 0, 0, 0.75f});  // also keeps touches off the list below
     RectTransform& card = UI::CreateRect(view.GetGameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {1400, 1840});
-    Rounded(UI::AddImage(card, kCard), 56);
+    UI::Rounded(UI::AddImage(card, kCard), 56);
     card.GetGameObject().AddComponentWith<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
         g.padding = {50, 50, 60, 60};
         g.spacing = 40;
@@ -157,7 +150,7 @@ ItemDescriptionController& BuildDescription(GameObject& screen, const Ref<Invent
     Preferred(description.GetGameObject(), 1300, -1);
     Text& descriptionText = *description.GetGameObject().GetComponent<Text>();
     Button& back = UI::CreateButton(card.GetGameObject(), "Back", texts.back, {0.5f, 0.5f}, {0, 0}, {600, 150}, kButton);
-    Rounded(*back.GetComponent<Image>(), 40);
+    UI::Rounded(*back.GetComponent<Image>(), 40);
     Preferred(back.GetGameObject(), 600, 150);
     back.onClick.AddConfiguredListener([displayer] {
         if (displayer) displayer->CloseItemDescription();

@@ -1,5 +1,7 @@
 #include "engine/ui/factory.h"
 
+#include "engine/render/shapes.h"
+
 namespace Engine::UI {
 
 Canvas& CreateCanvas(Scene& scene, std::string name, Vector2 referenceResolution, float match) {
@@ -36,6 +38,12 @@ Image& AddImage(RectTransform& rect, Color color, SpritePtr sprite) {
         i.color = color;
         i.sprite = std::move(sprite);
     });
+}
+
+Image& Rounded(Image& image, int radius) {
+    image.sprite = Shapes::RoundedRect(radius);
+    image.type = Image::Type::Sliced;
+    return image;
 }
 
 Text& AddText(RectTransform& rect, std::string text, int fontSize, TextAnchor alignment, Color color) {

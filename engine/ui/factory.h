@@ -24,6 +24,8 @@ RectTransform& CreateRect(GameObject& parent, std::string name, Vector2 anchor =
 // A child that fills its parent, inset by `inset` on every side.
 RectTransform& CreateFill(GameObject& parent, std::string name, float inset = 0);
 Image& AddImage(RectTransform& rect, Color color = Color::White(), SpritePtr sprite = nullptr);
+// Gives an image rounded corners of `radius` canvas units (a nine-slice shape drawn in code).
+Image& Rounded(Image& image, int radius);
 Text& AddText(RectTransform& rect, std::string text, int fontSize = 48, TextAnchor alignment = TextAnchor::MiddleCenter,
               Color color = Color::Black());
 // A button with a background image and a centred label child named "Text".

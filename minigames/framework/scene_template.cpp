@@ -21,11 +21,6 @@ constexpr Color kGood = Color::Rgba8(76, 160, 96);
 constexpr Color kBad = Color::Rgba8(204, 76, 64);
 constexpr Color kNeutral = Color::Rgba8(120, 132, 140);
 
-void Round(Image& image, int radius) {
-    image.sprite = Shapes::RoundedRect(radius);
-    image.type = Image::Type::Sliced;
-}
-
 struct Builder {
     SceneTemplate& t;
     Ref<BlackScreenManager> blackScreens;
@@ -45,7 +40,7 @@ struct Builder {
                          Vector2 position, Vector2 size, Color color) {
         Button& b = UI::CreateButton(parent, name, "", anchor, position, size, color);
         b.colors.pressedColor = Color::Rgba8(190, 190, 190);
-        Round(*b.GetGameObject().GetComponent<Image>(), 40);
+        UI::Rounded(*b.GetGameObject().GetComponent<Image>(), 40);
         Text* text = b.GetGameObject().Find("Text")->GetComponent<Text>();
         text->text = std::move(label);
         text->fontSize = 58;
@@ -63,7 +58,7 @@ struct Builder {
         o.AddComponent<CanvasGroup>();
         o.AddComponentWith<Animator>([](Animator& a) { a.controller = Popups::PopupAnimatorController(); });
         RectTransform& w = UI::CreateRect(o, "Window", {0.5f, 0.5f}, {0, 0}, windowSize);
-        Round(UI::AddImage(w, kCream), 56);
+        UI::Rounded(UI::AddImage(w, kCream), 56);
         window = &w.GetGameObject();
         Popups::Popup& p = o.AddComponentWith<Popups::Popup>([&](Popups::Popup& pp) { pp.blackScreenManager = blackScreens; });
         return p;
@@ -80,7 +75,7 @@ struct Builder {
         RectTransform& rt = UI::CreateRect(window, "Title", {0.5f, 1}, {0, -185}, {1000, 120});
         Caption(rt, key, std::move(text), 84, kInk).fontStyle = FontStyle::Bold;
         RectTransform& line = UI::CreateRect(window, "Underline", {0.5f, 1}, {0, -255}, {220, 10});
-        Round(UI::AddImage(line, kAccent), 5);
+        UI::Rounded(UI::AddImage(line, kAccent), 5);
         line.GetGameObject().GetComponent<Image>()->raycastTarget = false;
     }
     Text& Message(GameObject& window, std::string_view key, std::string text, float top, float height) {
@@ -91,7 +86,7 @@ struct Builder {
 // The entry models the loot popup copies: a coin card and an item card, kept hidden.
 void BuildEntryModels(Builder& b, GameObject& models, Ref<GameObject>& coinModel, Ref<GameObject>& itemModel) {
     RectTransform& coin = UI::CreateRect(models, "CoinEntry", {0.5f, 0.5f}, {0, 0}, {320, 360});
-    Round(UI::AddImage(coin, Color::White()), 36);
+    UI::Rounded(UI::AddImage(coin, Color::White()), 36);
     coin.GetGameObject().GetComponent<Image>()->raycastTarget = false;
     RectTransform& medal = UI::CreateRect(coin.GetGameObject(), "Coin", {0.5f, 1}, {0, -130}, {170, 170});
     b.Picture(medal, Keys::CoinIcon, Color::Rgba8(240, 190, 60)).sprite = Shapes::Disc(170);
@@ -107,7 +102,7 @@ void BuildEntryModels(Builder& b, GameObject& models, Ref<GameObject>& coinModel
     coinModel = coin.GetGameObject();
 
     Button& item = UI::CreateButton(models, "ItemEntry", "", {0.5f, 0.5f}, {0, 0}, {320, 360}, Color::White());
-    Round(*item.GetComponent<Image>(), 36);
+    UI::Rounded(*item.GetComponent<Image>(), 36);
     GameObject& itemObject = item.GetGameObject();
     itemObject.Find("Text")->SetActive(false);
     RectTransform& icon = UI::CreateRect(itemObject, "Icon", {0.5f, 1}, {0, -140}, {230, 230});
@@ -150,7 +145,7 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     tutorialButton.GetGameObject().GetComponent<Image>()->sprite = Shapes::Disc(128);
 
     RectTransform& timerRect = UI::CreateRect(h, "Timer", {0.5f, 0.5f}, {0, 0}, {330, 120});
-    Round(UI::AddImage(timerRect, Color::Rgba8(252, 246, 234, 245)), 56);
+    UI::Rounded(UI::AddImage(timerRect, Color::Rgba8(252, 246, 234, 245)), 56);
     RectTransform& timerLabel = UI::CreateFill(timerRect.GetGameObject(), "Time");
     Text& timeText = UI::AddText(timerLabel, "00:00", 76, TextAnchor::MiddleCenter, kInk);
     timeText.fontStyle = FontStyle::Bold;
@@ -164,7 +159,7 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     passButton.GetGameObject().Find("Text")->GetComponent<Text>()->fontSize = 50;
 
     RectTransform& errorPanel = UI::CreateRect(root, "ErrorPanel", {0.5f, 1}, {0, -250}, {540, 100});
-    Round(UI::AddImage(errorPanel, Color::Rgba8(24, 58, 70, 190)), 50);
+    UI::Rounded(UI::AddImage(errorPanel, Color::Rgba8(24, 58, 70, 190)), 50);
     auto& errors = errorPanel.GetGameObject().AddComponentWith<ErrorDisplayer>([&](ErrorDisplayer& d) {
         d.errorPanel = errorPanel.GetGameObject();
         for (int i = 0; i < 5; ++i) {
@@ -235,7 +230,7 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     b.Title(*w, Keys::LootTitle, "Récompenses", "\u2665", Color::Rgba8(214, 120, 160));
     ScrollRect& scroll = UI::CreateScrollView(*w, "LootScroll", {0.5f, 0.5f}, {0, -20}, {1080, 860});
     scroll.GetComponent<Image>()->color = Color::Rgba8(240, 230, 212);
-    Round(*scroll.GetComponent<Image>(), 32);
+    UI::Rounded(*scroll.GetComponent<Image>(), 32);
     GameObject& grid = scroll.content->GetGameObject();
     grid.GetComponent<VerticalLayoutGroup>()->SetEnabled(false);
     grid.AddComponentWith<GridLayoutGroup>([](GridLayoutGroup& g) {
