@@ -21,6 +21,13 @@ int RunRehearsal(Engine::World& world, const std::vector<RehearsalStep>& steps, 
             continue;
         }
         const double start = world.time.time;
+        h.onSnapshot = [&](std::string_view label) {
+            if (hooks.screenshotsDir.empty() || !hooks.screenshot) return;
+            std::filesystem::create_directories(hooks.screenshotsDir);
+            const auto file = std::filesystem::path(hooks.screenshotsDir) /
+                              (std::to_string(index) + "-" + step.scene + "-" + std::string(label) + ".png");
+            if (!hooks.screenshot(file.string())) Engine::Log::Warning("[Rehearse] no screenshot of " + step.scene);
+        };
         const bool solved = step.solve(h);
         const std::string seconds = std::to_string(static_cast<int>(world.time.time - start + 0.5));
         if (solved) {
@@ -29,11 +36,8 @@ int RunRehearsal(Engine::World& world, const std::vector<RehearsalStep>& steps, 
             ++failures;
             Engine::Log::Error("[Rehearse] " + step.scene + ": not solved after " + seconds + " s");
         }
-        if (!hooks.screenshotsDir.empty() && hooks.screenshot) {
-            std::filesystem::create_directories(hooks.screenshotsDir);
-            const auto file = std::filesystem::path(hooks.screenshotsDir) / (std::to_string(index) + "-" + step.scene + ".png");
-            if (!hooks.screenshot(file.string())) Engine::Log::Warning("[Rehearse] no screenshot of " + step.scene);
-        }
+        h.Snapshot("end");
+        h.onSnapshot = nullptr;
     }
     Engine::Log::Info("[Rehearse] " + std::to_string(steps.size() - static_cast<size_t>(failures)) + " of " +
                       std::to_string(steps.size()) + " scenes played through");

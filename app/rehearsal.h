@@ -1,5 +1,6 @@
 // Rehearsal: every scene of the demo played through touches by its solver, as a player would,
-// headless or in the window (each frame presented), with a screenshot of each scene once solved.
+// headless or in the window (each frame presented), with a screenshot at each moment a solver
+// marks (Harness::Snapshot) and at the end of each scene.
 #pragma once
 
 #include <functional>

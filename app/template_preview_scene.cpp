@@ -139,7 +139,14 @@ bool SolveTemplatePreview(Engine::Harness& h) {
     }
     if (!h.Until([&] { return shown("WinPopup"); }, 3)) return false;
     h.Seconds(0.4f);
-    return h.Tap(base + "WinPopup/Window/ContinueButton");
+    h.Snapshot("won");
+    if (!h.Tap(base + "WinPopup/Window/ContinueButton")) return false;
+    // Going on lists the scene's rewards; closing that list leaves the scene.
+    if (!h.Until([&] { return shown("LootPopup"); }, 3)) return false;
+    h.Seconds(0.4f);
+    h.Snapshot("loot");
+    if (!h.Tap(base + "LootPopup/Window/ContinueButton")) return false;
+    return h.Until([&] { return shown("Loading"); }, 3);
 }
 
 }  // namespace Rovanter

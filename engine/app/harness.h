@@ -30,6 +30,12 @@ public:
     float frameSeconds = 1.0f / 60.0f;
     // Called after every frame the harness steps: a window presents it, a recorder films it.
     std::function<void(World&)> afterFrame;
+    // A solver marks the moments worth a photograph ("won", "loot"); a rehearsal in the window
+    // takes one at each.
+    std::function<void(std::string_view label)> onSnapshot;
+    void Snapshot(std::string_view label) {
+        if (onSnapshot) onSnapshot(label);
+    }
 
     void Frames(int count = 1);
     void Seconds(float seconds);
