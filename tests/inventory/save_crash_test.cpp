@@ -73,7 +73,8 @@ Scenario MakeScenario() {
 }
 
 struct Check {
-    int64_t newest = -1;  // the cycle the files show, -1 when none was complete yet
+    int64_t newest = -1;   // the cycle the coins show, -1 when none was complete yet
+    int64_t history = -1;  // the cycle the scene history shows
 };
 
 void ExpectWhole(RovanterTest::FakeScenarioContext& context, Check& check) {
@@ -95,11 +96,17 @@ void ExpectWhole(RovanterTest::FakeScenarioContext& context, Check& check) {
     }
 
     SaveFileBytes history = ReadSaveFileBytes(context.File("_SceneHistory"));
+    if (history.status == SaveReadStatus::Missing) {
+        // Killed between the very first cycle's stage file and its history.
+        EXPECT_EQ(s0, 0);
+        return;
+    }
     ASSERT_EQ(history.status, SaveReadStatus::Read);
     StringRoot scene = DeserializeStringRoot(history.bytes);
     ASSERT_TRUE(scene.readable) << scene.error;
     ASSERT_TRUE(scene.text && scene.text->starts_with("Scene "));
     int64_t historyCycle = std::stoll(scene.text->substr(6));
+    check.history = historyCycle;
     // The history is written right after the stages of its cycle: it shows that cycle or the one before.
     EXPECT_TRUE(historyCycle % 7 == s0 || (historyCycle + 1) % 7 == s0) << historyCycle << " vs status " << s0;
 
@@ -127,10 +134,13 @@ TEST(SaveFilesUnderSigkill, EveryFileIsTheOldOrTheNewSaveNeverHalfOfOne) {
     std::mt19937 random(20240506);
     constexpr int kRounds = 100;
     int64_t cycles = 0;
+    // Each round goes on from the last cycle the history shows, so that "the save before" is
+    // always the cycle numbered one less, across kills too.
+    int64_t next = 0;
     for (int round = 0; round < kRounds; ++round) {
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
-        int64_t first = static_cast<int64_t>(round) * 1000;
+        const int64_t first = next;
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -156,6 +166,7 @@ TEST(SaveFilesUnderSigkill, EveryFileIsTheOldOrTheNewSaveNeverHalfOfOne) {
         if (check.newest >= first) {
             EXPECT_LT(check.newest - first, 1000);
         }
+        if (check.history >= 0) next = check.history + 1;
     }
     EXPECT_GE(cycles, 500) << "enough complete save cycles were interrupted";
     RecordProperty("save_cycles", static_cast<int>(cycles));
