@@ -88,6 +88,15 @@ Engine::SpritePtr ParseSprite(const Engine::TexturePtr& texture) {
                                   {0.5f, 0.5f}, 100);
 }
 
+Engine::AudioClipPtr ParseAudioClip(const std::string& path, std::string_view format) {
+    using Engine::AudioClip;
+    std::string error;
+    auto clip = AudioClip::Load(path, AudioClip::LoadMode::Streamed, &error,
+                                format == "ogg" ? AudioClip::Decoder::OggVorbis : AudioClip::Decoder::Mpeg);
+    if (!clip) Engine::Log::Error("[ParseAudioClip] " + error);
+    return clip;
+}
+
 Engine::SpritePtr ParseSprite(Asset& asset) {
     Engine::Log::Info("ParseSprite: " + asset.key.value_or(""));
     return ParseSprite(UpdateSceneAsset(asset).texture);

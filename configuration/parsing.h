@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/asset.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite.h"
@@ -51,6 +52,10 @@ DecodedAsset UpdateSceneAsset(Asset& asset, const std::vector<std::uint8_t>& byt
 // to repeat and point filtering. Logs "texture null" and gives none without a picture.
 Engine::SpritePtr ParseSprite(const Engine::TexturePtr& texture);
 Engine::SpritePtr ParseSprite(Asset& asset);
+
+// A streamed, non-positional clip of a cached file, decoded as Ogg Vorbis for the format "ogg"
+// and as MPEG audio otherwise; none (logged) when it cannot be decoded that way.
+Engine::AudioClipPtr ParseAudioClip(const std::string& path, std::string_view format);
 
 // Fisher-Yates on the engine generator: for i in 1..n-1 swap element i-1 with one drawn in [i-1, n).
 template <class T>

@@ -14,10 +14,14 @@ namespace Engine {
 class AudioClip {
 public:
     enum class LoadMode { Loaded, Streamed };
+    // Which decoder reads the file: guessed from its content, or the one the caller names (a file
+    // of another kind then fails to load instead of playing as something else).
+    enum class Decoder { Detect, OggVorbis, Mpeg };
 
     // None when the file cannot be read or decoded (the reason in *error), or when the sound
     // device could not open at all.
-    static std::shared_ptr<AudioClip> Load(const std::string& path, LoadMode mode = LoadMode::Loaded, std::string* error = nullptr);
+    static std::shared_ptr<AudioClip> Load(const std::string& path, LoadMode mode = LoadMode::Loaded, std::string* error = nullptr,
+                                           Decoder decoder = Decoder::Detect);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
