@@ -17,7 +17,7 @@ std::string TypeName(const std::type_info& type) {
     return out;
 }
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), roles_(other.roles_) {}
 
 World& Component::GetWorld() const { return *owner_->GetWorld(); }
 

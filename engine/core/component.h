@@ -24,6 +24,7 @@
 // matching OnEnable. References to components are Ref<T>, which read as none once destroyed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -67,7 +68,13 @@ public:
     // Deep copy used by World::Instantiate; components derive from Cloneable to provide it.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+    // Role bits a module gives its component kinds (engine/ui: graphic, canvas group, ...) so
+    // that per-frame walks test a bit instead of casting every component of every object.
+    bool HasRole(std::uint32_t role) const { return (roles_ & role) != 0; }
+
 protected:
+    void AddRole(std::uint32_t role) { roles_ |= role; }
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -88,6 +95,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;  // OnDestroy has run or is about to
     int slot_ = -1;           // index in the world's component list
+    std::uint32_t roles_ = 0;
 };
 
 // Gives a component its Clone(): `class Card : public Cloneable<Card> { ... };`, or with another

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_roles.h"
 
 namespace Engine {
 
@@ -32,6 +33,7 @@ protected:
 
 class CanvasGroup : public Cloneable<CanvasGroup> {
 public:
+    CanvasGroup() { AddRole(UiRole::CanvasGroup); }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -47,6 +49,7 @@ public:
 // Clips the drawing and the touches of its children to its own rectangle.
 class Mask : public Cloneable<Mask> {
 public:
+    Mask() { AddRole(UiRole::Mask); }
     bool showMaskGraphic = true;
 };
 

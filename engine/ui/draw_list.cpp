@@ -20,16 +20,19 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 
 void Walk(GameObject& o, std::optional<Rect> clip, float alpha, bool blocks, const std::function<void(const UIVisit&)>& visit) {
     if (!o.ActiveInHierarchy()) return;
-    for (auto* g : o.GetComponents<CanvasGroup>()) {
-        if (!g->IsEnabled()) continue;
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    const Mask* mask = nullptr;
+    for (const auto& c : o.Components()) {
+        if (c->HasRole(UiRole::CanvasGroup) && c->IsEnabled()) {
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+        }
+        if (c->HasRole(UiRole::Mask) && mask == nullptr) mask = static_cast<const Mask*>(c.get());
     }
-    const Mask* mask = o.GetComponent<Mask>();
     const bool masking = mask && mask->IsActiveAndEnabled();
     for (const auto& c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g == nullptr || !g->IsActiveAndEnabled()) continue;
+        if (!c->HasRole(UiRole::Graphic) || !c->IsActiveAndEnabled()) continue;
+        auto* g = static_cast<Graphic*>(c.get());
         if (masking && !mask->showMaskGraphic) {
             // An invisible mask graphic still takes touches.
             visit({g, clip, 0.0f, blocks});

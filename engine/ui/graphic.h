@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/ui_roles.h"
 
 namespace Engine {
 
@@ -13,6 +14,7 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
+    Graphic() { AddRole(UiRole::Graphic); }
     Color color = Color::White();
     bool raycastTarget = true;
     // Set by a Selectable's colour transition; multiplies color when drawn.

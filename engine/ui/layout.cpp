@@ -14,10 +14,13 @@ float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
 void Apply(GameObject& o) {
     // The fitter sizes this rectangle first, then the group places children inside it.
-    for (auto* f : o.GetComponents<ContentSizeFitter>())
-        if (f->IsActiveAndEnabled()) f->Fit();
-    for (auto* g : o.GetComponents<LayoutGroup>())
-        if (g->IsActiveAndEnabled()) g->SetLayout();
+    bool any = false;
+    for (const auto& c : o.Components()) any = any || c->HasRole(UiRole::LayoutAny);
+    if (!any) return;
+    for (const auto& c : o.Components())
+        if (c->HasRole(UiRole::SizeFitter) && c->IsActiveAndEnabled()) static_cast<ContentSizeFitter*>(c.get())->Fit();
+    for (const auto& c : o.Components())
+        if (c->HasRole(UiRole::LayoutGroup) && c->IsActiveAndEnabled()) static_cast<LayoutGroup*>(c.get())->SetLayout();
 }
 
 void RebuildTree(GameObject& o) {

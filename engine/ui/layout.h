@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_roles.h"
 
 namespace Engine {
 
@@ -33,6 +34,7 @@ public:
 
 class LayoutGroup : public Component {
 public:
+    LayoutGroup() { AddRole(UiRole::LayoutGroup); }
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -91,6 +93,7 @@ public:
 
 class ContentSizeFitter : public Cloneable<ContentSizeFitter> {
 public:
+    ContentSizeFitter() { AddRole(UiRole::SizeFitter); }
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
