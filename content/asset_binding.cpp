@@ -61,6 +61,11 @@ void ScenarioDataBase::UpdateSceneAsset(Asset& asset) {
     if (bytes && !bytes->empty()) UpdateSceneAsset(asset, AsBytes(*bytes));
 }
 
+void ScenarioDataBase::UpdateSceneAsset(CommonAsset& asset) {
+    auto bytes = ReadCached(asset.key, asset.localPath);
+    if (bytes && !bytes->empty()) UpdateSceneAsset(asset, AsBytes(*bytes));
+}
+
 void ScenarioDataBase::UpdateSceneAsset(Loot& loot) {
     auto bytes = ReadCached(loot.key, loot.localPath);
     if (bytes && !bytes->empty()) UpdateSceneAsset(loot, AsBytes(*bytes));
@@ -76,11 +81,8 @@ void ScenarioDataBase::LoadTemplateAsset() {
     auto read = ReadRecordFile<CommonAssetList>(path);
     if (!read.value) Error("[LoadTemplateAsset] " + path.string() + ": " + read.error);
     templateCommonAssetList = read.value.value_or(CommonAssetList{});
-    for (CommonAsset& common : templateCommonAssetList.values) {
-        if (common.type != "Image") continue;
-        auto bytes = ReadCached(common.key, common.localPath);
-        if (bytes && !bytes->empty()) UpdateSceneAsset(common, AsBytes(*bytes));
-    }
+    for (CommonAsset& common : templateCommonAssetList.values)
+        if (common.type == "Image") UpdateSceneAsset(common);
 }
 
 void ScenarioDataBase::LoadAllLocalAssets() {

@@ -137,6 +137,7 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public IScenar
     void UpdateSceneAsset(CommonAsset& asset, std::span<const std::byte> bytes);
     void UpdateSceneAsset(Loot& loot, std::span<const std::byte> bytes);
     void UpdateSceneAsset(Asset& asset);
+    void UpdateSceneAsset(CommonAsset& asset);
     void UpdateSceneAsset(Loot& loot);
 
     // What the progress records read.
@@ -211,7 +212,6 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public IScenar
     void RemoveScenarioEventListeners();
     void ContinueEndInit();
     void MakeTemplateDictionaries();
-    void UpdateSceneAssetFromCache(CommonAsset& common);
     void OnSceneSucceeded();
     void OnSceneFailed();
 

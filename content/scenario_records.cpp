@@ -93,7 +93,7 @@ void ScenarioDataBase::ContinueEndInit() {
     if (DataHasBeenDowloaded) {
         // On the cache path these were decoded while the cache was read.
         for (CommonAsset& common : templateCommonAssetList.values)
-            if (common.type == "Image") UpdateSceneAssetFromCache(common);
+            if (common.type == "Image") UpdateSceneAsset(common);
         for (Loot* loot : ListOfLootToLoad)
             if (loot) UpdateSceneAsset(*loot);
     }
@@ -118,15 +118,6 @@ void ScenarioDataBase::ContinueEndInit() {
     });
     InitializeStageMap(*stageMap, *_currentScenario, sceneHistory);
     if (money) money->Load();
-}
-
-void ScenarioDataBase::UpdateSceneAssetFromCache(CommonAsset& common) {
-    if (!common.localPath || common.localPath->empty()) {
-        Error(common.key.value_or("") + " have no localPath");
-        return;
-    }
-    auto bytes = ReadWholeFile(*common.localPath);
-    if (bytes && !bytes->empty()) UpdateSceneAsset(common, std::as_bytes(std::span<const std::uint8_t>(*bytes)));
 }
 
 }  // namespace Rovanter
