@@ -120,6 +120,30 @@ int SdlBackend::TouchId(std::int64_t finger, bool create) {
     return id;
 }
 
+bool SdlBackend::SecondaryMouse(World& world, const SDL_Event& e) {
+    // The wheel pinches and the right button turns, through the input's emulated fingers.
+    switch (e.type) {
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+        const float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        world.input.Wheel(notches, WindowToScreen(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_RIGHT || e.button.which == SDL_TOUCH_MOUSEID) return false;
+        rightDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+        if (rightDown_) world.input.SecondaryDown(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        else world.input.SecondaryUp(WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        return true;
+    case SDL_MOUSEMOTION:
+        if (rightDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+            world.input.SecondaryMove(WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        return false;  // a left drag may be going on at the same time
+    default: return false;
+    }
+}
+
 bool SdlBackend::PumpEvents(World& world) {
     UpdateLetterbox(world);
     bool open = true;
@@ -127,17 +151,21 @@ bool SdlBackend::PumpEvents(World& world) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT: open = false; break;
+        case SDL_MOUSEWHEEL: SecondaryMouse(world, e); break;
         case SDL_MOUSEBUTTONDOWN:
+            if (SecondaryMouse(world, e)) break;
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
                 mouseDown_ = true;
                 world.input.PointerDown(0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
+            SecondaryMouse(world, e);
             if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
                 world.input.PointerMove(0, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
+            if (SecondaryMouse(world, e)) break;
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
                 mouseDown_ = false;
                 world.input.PointerUp(0, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));

@@ -19,6 +19,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace Engine {
 
@@ -81,6 +82,7 @@ private:
     void UpdateLetterbox(const World& world);
     Vector2 WindowToScreen(float x, float y) const;
     int TouchId(std::int64_t finger, bool create);
+    bool SecondaryMouse(World& world, const SDL_Event& e);
     bool ReadFrame(Screenshot& out);
 
     SDL_Window* window_ = nullptr;
@@ -95,6 +97,7 @@ private:
     bool paceByHand_ = false;
     std::uint64_t lastCounter_ = 0, presentedCounter_ = 0;
     bool mouseDown_ = false;
+    bool rightDown_ = false;
     std::unordered_map<std::int64_t, int> fingers_;
     std::string screenshotPath_;
     bool screenshotTaken_ = false, screenshotOk_ = false;

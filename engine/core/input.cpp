@@ -1,6 +1,7 @@
 #include "engine/core/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -8,6 +9,73 @@ void Input::PointerDown(int id, Vector2 position) { pending_.push_back({Event::D
 void Input::PointerMove(int id, Vector2 position) { pending_.push_back({Event::Move, id, position}); }
 void Input::PointerUp(int id, Vector2 position) { pending_.push_back({Event::Up, id, position}); }
 void Input::PointerCancel(int id) { pending_.push_back({Event::Cancel, id, {}}); }
+
+void Input::Wheel(float notches, Vector2 position) {
+    pendingScroll_ += notches;
+    pendingScrollPosition_ = position;
+}
+
+void Input::SecondaryDown(Vector2 position) {
+    if (emulation_.secondary) return;
+    if (!emulation_.active) StartEmulation(position);
+    emulation_.secondary = true;
+    emulation_.lastX = position.x;
+}
+
+void Input::SecondaryMove(Vector2 position) {
+    if (!emulation_.secondary) return;
+    emulation_.angle -= (position.x - emulation_.lastX) * kTurnDegreesPerPixel;
+    emulation_.lastX = position.x;
+    MoveEmulatedFinger();
+}
+
+void Input::SecondaryUp(Vector2) {
+    if (!emulation_.secondary) return;
+    emulation_.secondary = false;
+    EndEmulation();
+}
+
+Vector2 Input::EmulatedFingerB() const {
+    const float a = emulation_.angle * Mathf::Deg2Rad;
+    return emulation_.anchor + Vector2{std::cos(a), std::sin(a)} * emulation_.radius;
+}
+
+void Input::StartEmulation(Vector2 anchor) {
+    emulation_ = {};
+    emulation_.active = true;
+    emulation_.anchor = anchor;
+    PointerDown(kEmulatedFingerA, anchor);
+    PointerDown(kEmulatedFingerB, EmulatedFingerB());
+}
+
+void Input::MoveEmulatedFinger() { PointerMove(kEmulatedFingerB, EmulatedFingerB()); }
+
+void Input::EndEmulation() {
+    PointerUp(kEmulatedFingerA, emulation_.anchor);
+    PointerUp(kEmulatedFingerB, EmulatedFingerB());
+    emulation_.active = false;
+    emulation_.secondary = false;
+}
+
+void Input::UpdateEmulation() {
+    scroll_ = pendingScroll_;
+    scrollPosition_ = pendingScrollPosition_;
+    pendingScroll_ = 0;
+    if (scroll_ != 0) {
+        if (!emulation_.active) StartEmulation(scrollPosition_);
+        emulation_.pendingSpread += scroll_ * kSpreadPerNotch;
+        emulation_.idleFrames = 0;
+    } else if (emulation_.active && !emulation_.secondary && ++emulation_.idleFrames >= kWheelIdleFrames) {
+        EndEmulation();
+        return;
+    }
+    // A spread in the fingers' first frame would be lost in their press: it waits for the next.
+    if (emulation_.active && emulation_.pendingSpread != 0 && FindTouch(kEmulatedFingerA) && FindTouch(kEmulatedFingerB)) {
+        emulation_.radius = std::max(kMinEmulatedRadius, emulation_.radius + emulation_.pendingSpread);
+        emulation_.pendingSpread = 0;
+        MoveEmulatedFinger();
+    }
+}
 
 const Touch* Input::FindTouch(int fingerId) const {
     for (const auto& t : touches_)
@@ -22,6 +90,7 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    UpdateEmulation();
     // One phase per touch per frame: a release that follows a press in the same frame (or a new
     // press after a release) waits for the next frame, so every tap is seen down, then up.
     std::vector<Event> carried;
@@ -38,7 +107,9 @@ void Input::BeginFrame() {
         const bool finished = exists && (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled);
         switch (e.kind) {
             case Event::Down:
-                if (!exists) touches_.push_back({e.id, e.position, {}, TouchPhase::Began});
+                if (!exists)
+                    touches_.push_back({e.id, e.position, {}, TouchPhase::Began,
+                                        e.id == kEmulatedFingerA || e.id == kEmulatedFingerB});
                 else if (finished) carried.push_back(e);
                 break;
             case Event::Move:

@@ -1,6 +1,12 @@
 // Touches of the current frame. Backends report pointer changes as they arrive; BeginFrame
 // turns them into the frame's touch list (id, position, delta, phase). The mouse is touch 0.
 // Positions are in screen pixels with the origin at the bottom-left, y up.
+//
+// Desktop stand-ins for two-finger gestures: the mouse wheel spreads or closes two emulated
+// fingers around the mouse (a pinch) and a right-button drag turns them about it, so every
+// pinch and turn reads the same touch list as on a touch screen. The emulated fingers have ids
+// kEmulatedFingerA and kEmulatedFingerB and are marked `emulated`; a wheel-only gesture lifts
+// them once the wheel has been still for kWheelIdleFrames frames.
 #pragma once
 
 #include <string>
@@ -17,6 +23,7 @@ struct Touch {
     Vector2 position;
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+    bool emulated = false;  // one of the mouse's two stand-in fingers
 };
 
 class Input {
@@ -30,6 +37,20 @@ public:
     void Backspace() { ++pendingBackspaces_; }
     void SubmitPressed() { pendingSubmit_ = true; }
     void BackPressed() { pendingBack_ = true; }
+    // Wheel notches (positive: away from the user, which zooms in) with the mouse position.
+    void Wheel(float notches, Vector2 position);
+    // The right mouse button: a drag turns the emulated fingers about the press position.
+    void SecondaryDown(Vector2 position);
+    void SecondaryMove(Vector2 position);
+    void SecondaryUp(Vector2 position);
+
+    static constexpr int kEmulatedFingerA = 1000;  // anchored at the mouse
+    static constexpr int kEmulatedFingerB = 1001;  // circles around it
+    static constexpr float kEmulatedRadius = 200;  // starting distance between them, pixels
+    static constexpr float kSpreadPerNotch = 40;   // pixels the distance grows per notch
+    static constexpr float kMinEmulatedRadius = 20;
+    static constexpr float kTurnDegreesPerPixel = 0.5f;  // right-drag to the right turns clockwise
+    static constexpr int kWheelIdleFrames = 15;
 
     // Called once at the start of every frame.
     void BeginFrame();
@@ -43,6 +64,9 @@ public:
     int BackspacesThisFrame() const { return backspaces_; }
     bool SubmitThisFrame() const { return submit_; }
     bool BackThisFrame() const { return back_; }
+    // Wheel notches of this frame along y, and where the mouse was.
+    float ScrollThisFrame() const { return scroll_; }
+    Vector2 ScrollPosition() const { return scrollPosition_; }
 
 private:
     struct Event {
@@ -56,6 +80,25 @@ private:
     int pendingBackspaces_ = 0, backspaces_ = 0;
     bool pendingSubmit_ = false, submit_ = false;
     bool pendingBack_ = false, back_ = false;
+
+    struct Emulation {
+        bool active = false;
+        bool secondary = false;  // the right button holds the fingers down
+        Vector2 anchor;
+        float radius = kEmulatedRadius;
+        float angle = 0;          // degrees of B around A
+        float pendingSpread = 0;  // waits until both fingers are past their first frame
+        float lastX = 0;
+        int idleFrames = 0;
+    };
+    void StartEmulation(Vector2 anchor);
+    void MoveEmulatedFinger();
+    void EndEmulation();
+    void UpdateEmulation();
+    Vector2 EmulatedFingerB() const;
+    Emulation emulation_;
+    float pendingScroll_ = 0, scroll_ = 0;
+    Vector2 pendingScrollPosition_, scrollPosition_;
 };
 
 }  // namespace Engine
