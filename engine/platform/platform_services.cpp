@@ -9,6 +9,7 @@ PlatformServices& PlatformServices::Of(World& world) {
     services.persistentData = std::make_shared<DesktopPersistentDataFolder>();
     services.screenSleep = std::make_shared<DesktopScreenSleep>();
     services.desktopFolder = XdgDesktopDir();
+    services.urlOpener = std::make_shared<DesktopUrlOpener>();
     return services;
 }
 

@@ -1,6 +1,6 @@
 // The device facilities game code asks for, gathered on the world so that a component finds
 // them without globals: internet reachability, the persistent data folder, the screen's sleep
-// timeout and the user's desktop folder. The app installs them at start; a world without them
+// timeout, the user's desktop folder and the opener of web links. The app installs them at start; a world without them
 // gets the desktop defaults on first use, and tests install their own.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "engine/platform/folders.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/screen_sleep.h"
+#include "engine/platform/url_opener.h"
 
 namespace Engine {
 
@@ -20,6 +21,7 @@ class PlatformServices final : public WorldSystem {
     std::shared_ptr<IPersistentDataFolder> persistentData;
     std::shared_ptr<IScreenSleep> screenSleep;
     std::filesystem::path desktopFolder;
+    std::shared_ptr<IUrlOpener> urlOpener;
 
     // The world's services, installed with the desktop defaults when it has none.
     static PlatformServices& Of(World& world);
