@@ -5,6 +5,7 @@
 
 #include "app/inspect.h"
 #include "app/inventory_preview_scene.h"
+#include "app/playground_scene.h"
 #include "app/rehearsal.h"
 #include "app/sample_scene.h"
 #include "app/startup_command.h"
@@ -36,6 +37,7 @@ void RegisterScenes(Engine::World& world) {
     Rovanter::RegisterSampleScene(world);
     Rovanter::RegisterTemplatePreviewScene(world);
     Rovanter::RegisterInventoryPreviewScene(world);
+    Rovanter::RegisterPlaygroundScene(world);
 }
 
 int RunHeadless(Engine::World& world, const Options& o) {
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
     app.add_flag("--landscape", o.landscape, "Hold the phone sideways");
     app.add_flag("--software", o.software, "Draw without the GPU");
     app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
-    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview or InventoryPreview");
+    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview, InventoryPreview or Playground");
     app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview)");
     app.add_flag("--rehearse", o.rehearse, "Play every scene of the demo through touches, then quit (exit 1 if one is not solved)");
     app.add_option("--screenshots", o.screenshotsDir, "With --rehearse in the window: a PNG of each solved scene in this folder");
