@@ -103,6 +103,55 @@ TEST_F(SdlInput, KeyboardReachesTextEntryAndEscapeIsTheBackAction) {
     EXPECT_FALSE(world.QuitRequested()) << "back is for the scene to handle";
 }
 
+TEST_F(SdlInput, TheWheelAndTheRightButtonDriveTheStandInFingers) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(backend->Window());
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1;
+    wheel.wheel.mouseX = 100;
+    wheel.wheel.mouseY = 412;
+    SDL_PushEvent(&wheel);
+    Frame();
+    EXPECT_FLOAT_EQ(world.input.ScrollThisFrame(), 1);
+    EXPECT_EQ(world.input.ScrollPosition(), (Vector2{200, 200})) << "in screen pixels, like the mouse";
+    ASSERT_EQ(world.input.TouchCount(), 2);
+    EXPECT_TRUE(world.input.GetTouch(0).emulated);
+    EXPECT_EQ(world.input.GetTouch(0).position, (Vector2{200, 200}));
+    for (int i = 0; i < Input::kWheelIdleFrames + 2; ++i) Frame();
+    EXPECT_EQ(world.input.TouchCount(), 0);
+
+    auto button = [&](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(backend->Window());
+        e.button.button = SDL_BUTTON_RIGHT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    button(SDL_MOUSEBUTTONDOWN, 100, 412);
+    Frame();
+    ASSERT_EQ(world.input.TouchCount(), 2);
+    EXPECT_EQ(world.input.FindTouch(0), nullptr) << "the right button is not the mouse's touch";
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(backend->Window());
+    motion.motion.x = 110;
+    motion.motion.y = 412;
+    motion.motion.state = SDL_BUTTON_RMASK;
+    SDL_PushEvent(&motion);
+    Frame();
+    const Touch* b = world.input.FindTouch(Input::kEmulatedFingerB);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->phase, TouchPhase::Moved) << "a drag to the right turns the second finger";
+    EXPECT_LT(b->position.y, 200);
+    button(SDL_MOUSEBUTTONUP, 110, 412);
+    Frame();
+    Frame();
+    EXPECT_EQ(world.input.TouchCount(), 0);
+}
+
 TEST_F(SdlInput, ClosingTheWindowStopsTheRun) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
