@@ -336,6 +336,24 @@ TEST_F(LayerFixture, AMovementControllerZoomsOrTurnsWithTwoFingers) {
     EXPECT_NEAR(layer.localRotationZ, 5 * 1.5707964f, 0.01f);
 }
 
+TEST_F(LayerFixture, OnADesktopTheWheelZoomsAndTheRightDragTurnsALayer) {
+    auto& controller = layer.GetGameObject().AddComponent<LayerMovementController>();
+    h.Frames(1);
+    h.world().input.Wheel(2, centre);
+    h.Frames(Input::kWheelIdleFrames + 3);
+    EXPECT_NEAR(layer.localScale.x, 1 + 2 * Input::kSpreadPerNotch * LayerMovementController::kZoomPerPixel, 1e-4f);
+    EXPECT_FALSE(controller.IsProcessing()) << "the stand-in fingers were lifted";
+
+    h.world().input.SecondaryDown(centre);
+    h.Frames(1);
+    h.world().input.SecondaryMove(centre - Vector2{20, 0});
+    h.Frames(1);
+    h.world().input.SecondaryUp(centre - Vector2{20, 0});
+    h.Frames(2);
+    EXPECT_NEAR(layer.localRotationZ, 20 * Input::kTurnDegreesPerPixel * 1.5707964f, 0.01f) << "a drag to the left turns it counter-clockwise";
+    EXPECT_NEAR(layer.localScale.x, 1.08f, 1e-4f) << "turning does not zoom";
+}
+
 // --- zoomable images
 
 struct ZoomFixture : GestureFixture {
