@@ -291,8 +291,8 @@ void Build(Scene& scene) {
     UI::AddText(title, "Terrain de jeu", 84, TextAnchor::MiddleCenter, Color::Rgba8(45, 60, 70)).fontStyle = FontStyle::Bold;
 
     BuildPicture(root);
-    BuildCards(root);
     BuildTerrarium(root);
+    BuildCards(root);  // a dragged card passes over the terrarium
     BuildFooter(root);
     // Kept for physics bodies, drawn over the pile and the terrarium.
     UI::CreateFill(root, "Bodies");

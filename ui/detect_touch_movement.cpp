@@ -32,6 +32,12 @@ void DetectTouchMovement::Calculate(const Engine::Input& input) {
     else turnAngle = turnAngleDelta = 0;
 }
 
+int LiveTouchCount(const Engine::Input& input) {
+    int live = 0;
+    for (const auto& t : input.Touches()) live += t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    return live;
+}
+
 float DetectTouchMovement::Angle(Vector2 from, Vector2 to) {
     const Vector2 d = to - from;
     const double length = std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y);

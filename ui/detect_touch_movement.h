@@ -32,4 +32,9 @@ public:
     static float DeltaAngle(float from, float to);
 };
 
+// Touches still on the screen: a touch reported in its ended or cancelled phase is already
+// lifted. Gesture routines end on this count, so a new press in the very next frame (even with
+// the same finger id) starts a new gesture instead of continuing the finished one.
+int LiveTouchCount(const Engine::Input& input);
+
 }  // namespace Orvik::Utility

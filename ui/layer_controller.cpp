@@ -5,13 +5,14 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
+#include "ui/detect_touch_movement.h"
 
 namespace Rovanter {
 using namespace Engine;
 
 void LayerController::OnUpdate() {
     const Input& input = GetWorld().input;
-    if (input.TouchCount() >= 1 && !layerIsSelected && !inputIsProcessing) {
+    if (Orvik::Utility::LiveTouchCount(input) >= 1 && !layerIsSelected && !inputIsProcessing) {
         inputIsProcessing = true;
         OnClick(input.GetTouch(0).position);
     }
@@ -39,7 +40,7 @@ void LayerController::OnClick(Vector2 clickPosition) {
 }
 
 Routine LayerController::WatchRelease() {
-    while (GetWorld().input.TouchCount() > 0) co_await NextFrame{};
+    while (Orvik::Utility::LiveTouchCount(GetWorld().input) > 0) co_await NextFrame{};
     layerIsSelected = false;
     inputIsProcessing = false;
     releaseWatch_ = {};

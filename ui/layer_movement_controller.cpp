@@ -49,7 +49,7 @@ Routine LayerMovementController::Follow() {
     initialTouchId = input.GetTouch(0).fingerId;
     offset = rt->WorldToLocal(input.GetTouch(0).position);
     while (true) {
-        if (input.TouchCount() == 0 || !rt) {
+        if (LiveTouchCount(input) == 0 || !rt) {
             finish();
             co_return;
         }

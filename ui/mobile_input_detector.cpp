@@ -10,7 +10,7 @@ namespace Orvik::Utility {
 using namespace Engine;
 
 void MobileInputDetector::OnLateUpdate() {
-    if (GetWorld().input.TouchCount() >= 1 && !InputIsProcessing) {
+    if (LiveTouchCount(GetWorld().input) >= 1 && !InputIsProcessing) {
         InputIsProcessing = true;
         StartRoutine(Detect());
     }
@@ -25,17 +25,17 @@ Routine MobileInputDetector::Detect() {
     const std::int64_t startTicks = ticks();
     const auto clickTicks = static_cast<std::int64_t>(static_cast<double>(ClickTime) * 10'000'000.0);
 
-    while (input.TouchCount() == 1 && ticks() - startTicks < clickTicks) co_await NextFrame{};
+    while (LiveTouchCount(input) == 1 && ticks() - startTicks < clickTicks) co_await NextFrame{};
 
-    if (input.TouchCount() == 0) {
+    if (LiveTouchCount(input) == 0) {
         OnClick.Invoke(start);
         InputIsProcessing = false;
         co_return;
     }
-    if (input.TouchCount() != 2) {
+    if (LiveTouchCount(input) != 2) {
         Vector2 previous = start;
         while (true) {
-            if (input.TouchCount() == 0) {
+            if (LiveTouchCount(input) == 0) {
                 InputIsProcessing = false;
                 co_return;
             }
@@ -49,7 +49,7 @@ Routine MobileInputDetector::Detect() {
     }
     PinchOrTurnBegun.Invoke();
     while (true) {
-        if (input.TouchCount() == 0) {
+        if (LiveTouchCount(input) == 0) {
             PinchOrTurnEnded.Invoke();
             InputIsProcessing = false;
             co_return;

@@ -52,7 +52,7 @@ Routine UIZoomImage::Follow() {
             touch = input.GetTouch(0);
             offset = rt->WorldToLocal(touch.position);
         }
-    while (input.TouchCount() > 0) {
+    while (LiveTouchCount(input) > 0) {
         const bool wheel = input.TouchCount() >= 2 && input.GetTouch(0).emulated && input.GetTouch(1).emulated;
         auto* rt = GetComponent<RectTransform>();
         if (input.TouchCount() >= 2 && !wheel && rt != nullptr) {

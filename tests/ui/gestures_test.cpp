@@ -145,6 +145,16 @@ TEST_F(GestureFixture, AClickIsAPressShorterThanClickTime) {
     EXPECT_FALSE(d.IsProcessing()) << "ready for the next gesture";
 }
 
+TEST_F(GestureFixture, APressInTheFrameAfterAReleaseStartsANewGesture) {
+    Detector();
+    h.Tap({300, 400});
+    h.Press({900, 400});  // the same finger id, at once
+    EXPECT_EQ(got.clicks, (std::vector<Vector2>{{300, 400}})) << "the first tap is a click of its own";
+    h.Release();
+    h.Frames(2);
+    EXPECT_EQ(got.clicks, (std::vector<Vector2>{{300, 400}, {900, 400}}));
+}
+
 TEST_F(GestureFixture, AHeldFingerReportsOnlyTheFramesItMoved) {
     Detector();
     h.Press({300, 400});
@@ -320,6 +330,16 @@ TEST_F(LayerFixture, AMovementControllerDragsItsLayerOnlyInsideTheRoot) {
     EXPECT_FALSE(controller.IsProcessing());
     h.Drag(*h.ScreenPoint(layer.GetGameObject()), {5000, -5000}, 4);
     EXPECT_EQ(layer.localPosition(), (Vector2{768, -1024})) << "half the root canvas's size";
+}
+
+TEST_F(LayerFixture, AMovementControllerLetsGoWhenItsFingersAreLifted) {
+    layer.GetGameObject().AddComponent<LayerMovementController>();
+    h.Frames(1);
+    h.MultiDrag({{centre - Vector2{100, 0}, centre - Vector2{150, 0}}, {centre + Vector2{100, 0}, centre + Vector2{150, 0}}});
+    // A press elsewhere in the very next frame, with the first finger's id, must not drag the layer.
+    const Vector2 elsewhere = *h.ScreenPoint(other.GetGameObject());
+    h.Drag(elsewhere, elsewhere + Vector2{200, 0}, 4);
+    EXPECT_EQ(layer.localPosition(), (Vector2{0, 0}));
 }
 
 TEST_F(LayerFixture, AMovementControllerZoomsOrTurnsWithTwoFingers) {
