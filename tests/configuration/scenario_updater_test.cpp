@@ -75,9 +75,9 @@ TEST_F(UpdaterFixture, WrongKindWarnsWithTheStepsWordAndChangesNothing) {
 }
 
 TEST_F(UpdaterFixture, UnknownOrMissingTypesRunNoStep) {
-    EXPECT_NE(ScenarioUpdater::FindStep("Photobooth"), nullptr);
-    EXPECT_EQ(ScenarioUpdater::FindStep("photobooth"), nullptr) << "types match exactly";
-    EXPECT_EQ(ScenarioUpdater::FindStep(""), nullptr);
+    EXPECT_NE(ScenarioUpdater::FindStep(nullptr, "Photobooth"), nullptr);
+    EXPECT_EQ(ScenarioUpdater::FindStep(nullptr, "photobooth"), nullptr) << "types match exactly";
+    EXPECT_EQ(ScenarioUpdater::FindStep(nullptr, ""), nullptr);
     scene.type.reset();
     updater.LaunchScene(scene, scenario);
     EXPECT_EQ(game.initializations, 2);

@@ -96,7 +96,7 @@ TEST_F(LootFixture, NothingToShowReportsSuccessAtOnce) {
     Load();
     Loot().GameEnded(true);
     EXPECT_FALSE(LootShown());
-    EXPECT_TRUE(parts.loading->ActiveSelf());
+    EXPECT_TRUE(parts.controls.loading->ActiveSelf());
     EXPECT_EQ(succeeded, 1);
     EXPECT_TRUE(h.log().Contains(LogLevel::Info, "GameEnded"));
 }
