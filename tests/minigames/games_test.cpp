@@ -92,8 +92,8 @@ TEST_P(EveryGame, SolverWinsByTouches) {
     EXPECT_EQ(reached, GameState::WIN);
 }
 
-INSTANTIATE_TEST_SUITE_P(Registry, EveryGame, testing::ValuesIn(AllTypes()), [](const auto& info) {
-    std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(Registry, EveryGame, testing::ValuesIn(AllTypes()), [](const auto& p) {
+    std::string name = p.param;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
