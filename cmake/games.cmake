@@ -28,15 +28,15 @@ function(rovanter_game name)
   set_property(GLOBAL APPEND PROPERTY ROVANTER_GAME_DESCRIPTORS ${G_DESCRIPTOR})
 endfunction()
 
-# Adds every game folder that has a CMakeLists.txt, in a stable (sorted) order.
+# Adds every game folder that has a CMakeLists.txt, in a stable (sorted) order. The build looks
+# again at every run, so a new folder joins without a hand-run configure.
 function(rovanter_add_game_folders)
   foreach(family ${ROVANTER_GAME_FAMILIES})
-    file(GLOB dirs LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/${family}/*)
-    list(SORT dirs)
-    foreach(dir ${dirs})
-      if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
-        add_subdirectory(${dir})
-      endif()
+    file(GLOB lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${family}/*/CMakeLists.txt)
+    list(SORT lists)
+    foreach(list_file ${lists})
+      get_filename_component(dir ${list_file} DIRECTORY)
+      add_subdirectory(${dir})
     endforeach()
   endforeach()
   foreach(single ${ROVANTER_GAME_SINGLES})

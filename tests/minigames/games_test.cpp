@@ -5,7 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <set>
 
 #include "configuration/scenario_updater.h"
@@ -108,6 +108,26 @@ TEST(GameRegistry, TheBuildListsAtLeastTheLanternGameAndEveryTypeOnce) {
     EXPECT_TRUE(seen.contains("Lantern"));
 }
 
+// The path of an #include line ("a/b.h" or <a/b.h>), or none.
+std::optional<std::string> IncludedPath(std::string_view line) {
+    auto skipBlanks = [&] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    };
+    skipBlanks();
+    if (!line.starts_with('#')) return std::nullopt;
+    line.remove_prefix(1);
+    skipBlanks();
+    if (!line.starts_with("include")) return std::nullopt;
+    line.remove_prefix(7);
+    skipBlanks();
+    if (line.empty() || (line.front() != '"' && line.front() != '<')) return std::nullopt;
+    const char close = line.front() == '"' ? '"' : '>';
+    line.remove_prefix(1);
+    const auto end = line.find(close);
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::string(line.substr(0, end));
+}
+
 // The game folders as the build collects them (cmake/games.cmake).
 std::vector<std::filesystem::path> GameFolders(const std::filesystem::path& root) {
     std::vector<std::filesystem::path> out;
@@ -127,7 +147,6 @@ TEST(GameFolders, NoGameIncludesAnotherGamesFolder) {
     ASSERT_FALSE(folders.empty());
     std::vector<std::string> prefixes;
     for (const auto& f : folders) prefixes.push_back(std::filesystem::relative(f, root).generic_string() + "/");
-    const std::regex include(R"(^\s*#\s*include\s*[<"]([^">]+)[">])");
     for (size_t i = 0; i < folders.size(); ++i) {
         // The game's sources and its tests, which mirror the source tree.
         for (const auto& dir : {folders[i], root / "tests" / std::filesystem::relative(folders[i], root)}) {
@@ -139,11 +158,11 @@ TEST(GameFolders, NoGameIncludesAnotherGamesFolder) {
                 std::ifstream in(entry.path());
                 std::string line;
                 for (int number = 1; std::getline(in, line); ++number) {
-                    std::smatch m;
-                    if (!std::regex_search(line, m, include)) continue;
+                    const auto included = IncludedPath(line);
+                    if (!included) continue;
                     for (size_t j = 0; j < prefixes.size(); ++j)
-                        if (j != i && m[1].str().starts_with(prefixes[j]))
-                            ADD_FAILURE() << entry.path().string() << ":" << number << " includes " << m[1] << " of another game";
+                        if (j != i && included->starts_with(prefixes[j]))
+                            ADD_FAILURE() << entry.path().string() << ":" << number << " includes " << *included << " of another game";
                 }
             }
         }
