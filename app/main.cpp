@@ -15,6 +15,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
+#include "minigames/all_games.h"
 
 namespace {
 
@@ -35,13 +36,14 @@ struct Options {
 
 void RegisterScenes(Engine::World& world) {
     Rovanter::RegisterSampleScene(world);
-    Rovanter::RegisterTemplatePreviewScene(world);
+    Rovanter::AllGames().RegisterScenes(world);
+    Rovanter::RegisterTemplatePreviewScene(world, Rovanter::AllGames());
     Rovanter::RegisterInventoryPreviewScene(world);
     Rovanter::RegisterPlaygroundScene(world);
 }
 
 int RunHeadless(Engine::World& world, const Options& o) {
-    if (o.rehearse) return Rovanter::RunRehearsal(world, Rovanter::DemoRehearsal()) == 0 ? 0 : 1;
+    if (o.rehearse) return Rovanter::RunRehearsal(world, Rovanter::DemoRehearsal(Rovanter::AllGames())) == 0 ? 0 : 1;
     if (!world.LoadSceneNow(o.scene)) return 2;
     Engine::HeadlessBackend backend;
     const auto ran = Engine::RunFrames(world, backend, {o.frames < 0 ? 60 : o.frames, nullptr, nullptr});
@@ -63,7 +65,7 @@ int RunRehearsalInWindow(Engine::World& world, Engine::SdlBackend& backend, cons
         backend.Present(world);
         return backend.ScreenshotOk();
     };
-    return Rovanter::RunRehearsal(world, Rovanter::DemoRehearsal(), hooks) == 0 ? 0 : 1;
+    return Rovanter::RunRehearsal(world, Rovanter::DemoRehearsal(Rovanter::AllGames()), hooks) == 0 ? 0 : 1;
 }
 
 int RunWindow(Engine::World& world, const Options& o) {

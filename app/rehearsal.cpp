@@ -2,12 +2,16 @@
 
 #include <filesystem>
 
-#include "app/template_preview_scene.h"
 #include "engine/core/log.h"
 
 namespace Rovanter {
 
-std::vector<RehearsalStep> DemoRehearsal() { return {{kTemplatePreviewSceneName, SolveTemplatePreview}}; }
+std::vector<RehearsalStep> DemoRehearsal(const GameRegistry& games) {
+    std::vector<RehearsalStep> steps;
+    for (const SceneTypeInfo& type : games.SceneTypes())
+        if (auto solve = games.SolverFor(type.type)) steps.push_back({type.type, std::move(solve)});
+    return steps;
+}
 
 int RunRehearsal(Engine::World& world, const std::vector<RehearsalStep>& steps, const RehearsalHooks& hooks) {
     Engine::Harness h(world);

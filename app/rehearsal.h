@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/harness.h"
+#include "minigames/framework/game_registry.h"
 
 namespace Rovanter {
 
@@ -22,8 +23,9 @@ struct RehearsalHooks {
     std::string screenshotsDir;                   // empty: no screenshots
 };
 
-// The steps of the bundled demo, in playing order.
-std::vector<RehearsalStep> DemoRehearsal();
+// One step per scene type of `games` that has a solver, in registration order: its engine
+// scene (registered by the registry under the type's name) played by the game's solver.
+std::vector<RehearsalStep> DemoRehearsal(const GameRegistry& games);
 // Plays every step; returns the number of scenes that were not solved (0: all played through).
 int RunRehearsal(Engine::World& world, const std::vector<RehearsalStep>& steps, const RehearsalHooks& hooks = {});
 

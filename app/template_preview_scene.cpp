@@ -3,42 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/render/shapes.h"
-#include "engine/ui/factory.h"
+#include "engine/core/log.h"
 #include "inventory/inventory_item.h"
-#include "inventory/inventory_screen.h"
 #include "minigames/framework/scene_template.h"
 
 namespace Rovanter {
 namespace {
 using namespace Engine;
-using Orvik::MiniGames::GameState;
-using Orvik::MiniGames::MiniGame;
-
-// Tap every lantern to win; each wrong tap on the water counts an error.
-class LanternGame : public Cloneable<LanternGame, MiniGame> {
-public:
-    std::vector<Ref<Button>> lanterns;
-    int lit = 0;
-
-    void Light(Button& b) {
-        if (State() != GameState::PLAY || !b.interactable) return;
-        b.SetInteractable(false);
-        if (auto* image = b.targetGraphic.Get()) image->color = Color::Rgba8(255, 214, 102);
-        if (++lit == static_cast<int>(lanterns.size())) WinGame();
-    }
-
-protected:
-    void InitGameBase() override {
-        lit = 0;
-        for (auto& l : lanterns)
-            if (Button* b = l.Get()) {
-                b->SetInteractable(true);
-                if (auto* image = b->targetGraphic.Get()) image->color = Color::Rgba8(90, 110, 140);
-            }
-        MiniGame::InitGameBase();
-    }
-};
 
 // A picture made in code for a preview item: a coloured medallion.
 SpritePtr Medallion(Color color) {
@@ -57,96 +28,44 @@ std::vector<Orvik::Inventory::InventoryItemPtr> PreviewItems() {
             Orvik::Inventory::InventoryItem::CreateInstance("Clé rouillée", "Objets", Medallion(Color::Rgba8(196, 92, 48)), 1,
                                                             "Elle ouvre peut-être la porte de la vieille tour.")};
 }
-
-void Build(Engine::Scene& scene) {
-    Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
-    GameObject& root = canvas.GetGameObject();
-    UI::AddImage(UI::CreateFill(root, "Sky"), Color::Rgba8(34, 52, 88));
-    RectTransform& water = UI::CreateRect(root, "Water", {0.5f, 0}, {0, 380}, {0, 760});
-    water.anchorMin = {0, 0};
-    water.anchorMax = {1, 0};
-    UI::AddImage(water, Color::Rgba8(28, 84, 110));
-    auto& game = root.AddComponent<LanternGame>();
-    Button& miss = water.GetGameObject().AddComponent<Button>();
-    miss.transition = Selectable::Transition::None;
-    miss.onClick.AddConfiguredListener([g = Ref<LanternGame>(game)] {
-        if (g && g->State() == GameState::PLAY) g->AddError();
-    });
-    const Vector2 spots[] = {{-450, 350}, {-120, 520}, {260, 300}, {480, 620}, {40, 60}};
-    for (size_t i = 0; i < std::size(spots); ++i) {
-        Button& lantern = UI::CreateButton(root, "Lantern" + std::to_string(i), "", {0.5f, 0.5f}, spots[i], {190, 190},
-                                           Color::Rgba8(90, 110, 140));
-        lantern.GetComponent<Image>()->sprite = Shapes::Disc(190);
-        lantern.onClick.AddConfiguredListener([g = Ref<LanternGame>(game), b = Ref<Button>(lantern)] {
-            if (g && b) g->Light(*b);
-        });
-        game.lanterns.emplace_back(&lantern);
-    }
-    auto parts = Orvik::MiniGames::BuildSceneTemplate(root, game,
-                                                      {"Allumez toutes les lanternes en les touchant. Attention : "
-                                                       "chaque touche dans l'eau compte comme une erreur.",
-                                                       false});
-    parts.popups->tutoPopup->mustBeDisplayedOnAwake = true;
-    parts.timer->delay = 90;
-    // What the loot popup lists when the preview opens it: the scene's coins and two finds.
-    parts.lootDisplayer->coins = 15;
-    parts.lootDisplayer->reward->ListOfItems = PreviewItems();
-    game.canHaveError = true;
-    game.maximumErrors = 5;
-}
 }  // namespace
 
-void RegisterTemplatePreviewScene(World& world) {
-    world.RegisterScene({kTemplatePreviewSceneName, "Scenes/TemplatePreview.scene", Build});
+bool RegisterTemplatePreviewScene(World& world, const GameRegistry& games) {
+    const GameDescriptor* game = games.Find(kTemplatePreviewGameType);
+    if (game == nullptr || !game->build) {
+        Log::Error("[TemplatePreview] no game of type " + std::string(kTemplatePreviewGameType) + " to show the template around");
+        return false;
+    }
+    world.RegisterScene({kTemplatePreviewSceneName, "Scenes/TemplatePreview.scene", [build = game->build](Engine::Scene& scene) {
+                             build(scene, {std::string(kTemplatePreviewGameType), false});
+                             // What the loot popup lists when the preview opens it: coins and two finds.
+                             for (const auto& root : scene.Roots())
+                                 if (auto* loot = root->GetComponentInChildren<Orvik::Popups::LootDisplayer>(true)) {
+                                     loot->coins = 15;
+                                     loot->reward->ListOfItems = PreviewItems();
+                                 }
+                         }});
+    return true;
 }
 
 bool OpenPreviewPopup(World& world, std::string_view popup) {
-    const std::string base = "Canvas/SceneTemplate/";
-    const std::pair<std::string_view, const char*> names[] = {
-        {"tutorial", "TutorialPopup"}, {"win", "WinPopup"}, {"lose", "LosePopup"}, {"loot", "LootPopup"}, {"pass", "PassPopup"}};
-    for (const auto& [key, object] : names) {
+    const Orvik::MiniGames::SceneTemplateRefs* refs = Orvik::MiniGames::FindSceneTemplate(world);
+    if (refs == nullptr) return false;
+    const std::pair<std::string_view, Ref<Orvik::Popups::Popup>> popups[] = {{"tutorial", refs->tutorialPopup},
+                                                                            {"win", refs->winPopup},
+                                                                            {"lose", refs->losePopup},
+                                                                            {"loot", refs->lootPopup},
+                                                                            {"pass", refs->passPopup}};
+    for (const auto& [key, p] : popups) {
         if (key != popup) continue;
-        GameObject* o = world.FindObject(base + object);
-        auto* p = o ? o->GetComponent<Orvik::Popups::Popup>() : nullptr;
-        if (p == nullptr) return false;
-        if (GameObject* tuto = world.FindObject(base + "TutorialPopup"); tuto && key != "tutorial")
-            if (auto* t = tuto->GetComponent<Orvik::Popups::Popup>()) t->HidePopup();
-        if (auto* loot = o->GetComponent<Orvik::Popups::LootDisplayer>()) loot->InitializeContent();
+        if (!p) return false;
+        if (key != "tutorial")
+            if (auto* tuto = refs->tutorialPopup.Get()) tuto->HidePopup();
+        if (auto* loot = p->GetComponent<Orvik::Popups::LootDisplayer>()) loot->InitializeContent();
         p->DisplayPopup();
         return true;
     }
     return false;
-}
-
-}  // namespace Rovanter
-
-namespace Rovanter {
-
-bool SolveTemplatePreview(Engine::Harness& h) {
-    using namespace Engine;
-    const std::string base = "Canvas/SceneTemplate/";
-    auto shown = [&](const char* popup) {
-        GameObject* o = h.Find(base + popup);
-        return o && o->ActiveSelf();
-    };
-    if (!h.Until([&] { return shown("TutorialPopup"); }, 3)) return false;
-    h.Seconds(0.4f);  // let the opening animation finish, as a player would
-    if (!h.Tap(base + "TutorialPopup/Window/PlayButton")) return false;
-    if (!h.Until([&] { return !shown("TutorialPopup"); }, 3)) return false;
-    for (int i = 0; i < 5; ++i) {
-        if (!h.Tap("Canvas/Lantern" + std::to_string(i))) return false;
-        h.Seconds(0.2f);
-    }
-    if (!h.Until([&] { return shown("WinPopup"); }, 3)) return false;
-    h.Seconds(0.4f);
-    h.Snapshot("won");
-    if (!h.Tap(base + "WinPopup/Window/ContinueButton")) return false;
-    // Going on lists the scene's rewards; closing that list leaves the scene.
-    if (!h.Until([&] { return shown("LootPopup"); }, 3)) return false;
-    h.Seconds(0.4f);
-    h.Snapshot("loot");
-    if (!h.Tap(base + "LootPopup/Window/ContinueButton")) return false;
-    return h.Until([&] { return shown("Loading"); }, 3);
 }
 
 }  // namespace Rovanter

@@ -1,20 +1,20 @@
-// A game scene that shows the scene template around a tiny tap game, so that the template's
-// look can be checked (and photographed) with any of its popups open.
+// The scene template's look, checked (and photographed) with any of its popups open: the lantern
+// game's scene under the name "TemplatePreview", with a few rewards for the loot popup to list.
 #pragma once
 
 #include <string_view>
 
-#include "engine/app/harness.h"
 #include "engine/core/world.h"
+#include "minigames/framework/game_registry.h"
 
 namespace Rovanter {
 
 inline constexpr const char* kTemplatePreviewSceneName = "TemplatePreview";
-void RegisterTemplatePreviewScene(Engine::World& world);
+// The game whose scene the preview shows.
+inline constexpr std::string_view kTemplatePreviewGameType = "Lantern";
+// False (and nothing registered) when `games` has no game of that type.
+bool RegisterTemplatePreviewScene(Engine::World& world, const GameRegistry& games);
 // Opens one popup of the loaded preview: "tutorial", "win", "lose", "loot" or "pass".
 bool OpenPreviewPopup(Engine::World& world, std::string_view popup);
-// Plays the loaded preview through touches: closes the tutorial, lights every lantern, goes on
-// from the win popup. True when the game was won.
-bool SolveTemplatePreview(Engine::Harness& h);
 
 }  // namespace Rovanter

@@ -13,7 +13,7 @@ void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenar
     scenarioData_ = scenarioData;
     for (auto& item : items)
         if (Asset* asset = sceneData_.Item(item.key)) UpdateItem(item, *asset);
-    if (const Step* step = FindStep(sceneData_.type.value_or(""))) (*step)(*this);
+    if (const Step* step = FindStep(games, sceneData_.type.value_or(""))) (*step)(*this);
     if (auto* g = game.Get()) {
         if (sceneData_.authorizedAttempt > 0) {
             g->canHaveError = true;

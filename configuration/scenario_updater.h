@@ -19,6 +19,8 @@
 
 namespace Rovanter {
 
+class GameRegistry;
+
 // One per scene (it does not survive scene loads): the scenario flow reaches it through Instance().
 class ScenarioUpdater : public Engine::Cloneable<ScenarioUpdater, SceneSingleton<ScenarioUpdater>> {
 public:
@@ -43,6 +45,9 @@ public:
 
     std::vector<HistoryItem> items;
     Engine::Ref<Orvik::MiniGames::MiniGame> game;
+    // Where the configuration steps come from: the games of the build (AllGames()), handed over
+    // by whoever builds the scene; none leaves only the types that configure nothing.
+    const GameRegistry* games = nullptr;
 
     void LaunchScene(const Scene& sceneData, const Scenario& scenarioData);
     // The value of the current scene's first "Text" asset with that key (any language).
@@ -63,8 +68,8 @@ public:
 
     // A configuration step fills the game from the updater's scene record.
     using Step = std::function<void(ScenarioUpdater&)>;
-    // The step for a scene type, or none when that type configures nothing.
-    static const Step* FindStep(std::string_view sceneType);
+    // The step for a scene type (exact, case-sensitive), or none when that type configures nothing.
+    static const Step* FindStep(const GameRegistry* games, std::string_view sceneType);
 
 private:
     void UpdateItem(HistoryItem& item, Asset& asset);

@@ -189,7 +189,9 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     b.Title(*w, Keys::TutorialTitle, "Comment jouer", "?", kAccent);
     Text& tutorialText = b.Message(*w, "", options.tutorialText, -300, 440);
     tutorialText.fontSize = 54;
-    t.texts.pop_back();  // the explanation belongs to the scene, not to the common assets
+    // The explanation belongs to the game: only its own caption key may replace it.
+    if (options.tutorialTextKey.empty()) t.texts.pop_back();
+    else t.texts.back().key = options.tutorialTextKey;
     Button& play = b.ActionButton(*w, "PlayButton", Keys::TutorialPlay, "Jouer", {0.5f, 0}, {0, 130}, {560, 150}, kAccent);
     play.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(tuto)] { if (p) p->LaunchHide(); });
     tutorialButton.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(tuto)] { if (p) p->DisplayPopup(); });
@@ -199,7 +201,6 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     b.Message(*w, Keys::WinMessage, "Vous avez réussi cette épreuve.", -300, 220);
     Button& winContinue = b.ActionButton(*w, "ContinueButton", Keys::WinContinue, "Continuer", {0.5f, 0}, {0, 130}, {560, 150}, kGood);
     winContinue.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(win)] { if (p) p->LaunchHide(); });
-    t.winContinue = winContinue;
 
     Popups::Popup& lose = b.MakePopup(root, "LosePopup", {1200, 880}, w);
     b.Title(*w, Keys::LoseTitle, "Perdu...", "\u21BA", kBad);
@@ -224,7 +225,6 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
         });
         giveUp.onClick.AddConfiguredListener([losePopup] { if (losePopup) losePopup->LaunchHide(); });
     }
-    t.loseGiveUp = giveUp;
 
     Popups::Popup& loot = b.MakePopup(root, "LootPopup", {1240, 1500}, w);
     b.Title(*w, Keys::LootTitle, "Récompenses", "\u2665", Color::Rgba8(214, 120, 160));
@@ -245,7 +245,6 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     t.lootScroll = scroll;
     Button& lootContinue = b.ActionButton(*w, "ContinueButton", Keys::LootContinue, "Continuer", {0.5f, 0}, {0, 120}, {560, 150}, kGood);
     lootContinue.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(loot)] { if (p) p->LaunchHide(); });
-    t.lootContinue = lootContinue;
     GameObject& models = root.AddChild("Models");
     models.AddComponent<RectTransform>();
     Ref<GameObject> coinModel, itemModel;
@@ -263,7 +262,6 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     b.Message(*w, Keys::PassMessage, "Vous continuerez l'aventure sans les récompenses de cette épreuve.", -300, 240);
     Button& passConfirm = b.ActionButton(*w, "ConfirmButton", Keys::PassConfirm, "Passer", {0.5f, 0}, {-270, 130}, {480, 150}, kAccentDark);
     Button& passCancel = b.ActionButton(*w, "CancelButton", Keys::PassCancel, "Continuer", {0.5f, 0}, {270, 130}, {480, 150}, kGood);
-    t.passConfirm = passConfirm;
     passCancel.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(pass)] { if (p) p->LaunchHide(); });
     passButton.onClick.AddConfiguredListener([p = Ref<Popups::Popup>(pass)] { if (p) p->DisplayPopup(); });
 
@@ -292,7 +290,6 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     loadingText.fontStyle = FontStyle::Bold;
     loading.GetGameObject().SetActive(false);
     lootDisplayer.loadingCanvas = loading.GetGameObject();
-    t.loading = loading.GetGameObject();
 
     Ref<Popups::LootDisplayer> lootRef(lootDisplayer);
     winContinue.onClick.AddConfiguredListener([lootRef] { if (lootRef) lootRef->GameEnded(true); });
@@ -325,8 +322,17 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     initializer.TemplateAssetsReferences = refs;
     t.references = refs;
     t.initializer = initializer;
+
+    t.controls = {tuto, win, lose, loot, pass, play, retry, giveUp, winContinue, lootContinue, tutorialButton, passButton,
+                  passConfirm, passCancel, tutorialText, errorPanel.GetGameObject(), loading.GetGameObject()};
+    root.AddComponentWith<SceneTemplateControls>([&](SceneTemplateControls& c) { c.refs = t.controls; });
     (void)width;
     return t;
+}
+
+const SceneTemplateRefs* FindSceneTemplate(const World& world) {
+    const auto* controls = world.FindObjectOfType<SceneTemplateControls>(true);
+    return controls ? &controls->refs : nullptr;
 }
 
 TemplatePrefab MakeTemplatePrefab() {

@@ -23,8 +23,35 @@ namespace Orvik::MiniGames {
 
 struct TemplateOptions {
     std::string tutorialText = "Touchez l'écran pour jouer. Réussissez l'épreuve pour gagner des récompenses.";
+    std::string tutorialTextKey;  // a common-asset caption that may replace the text; empty: none
     bool landscape = false;
 };
+
+// The template's popups and controls by type, for solvers, tests and tools: they act on these
+// instead of looking objects up by their path, so a layout change cannot break them silently.
+struct SceneTemplateRefs {
+    Engine::Ref<Popups::Popup> tutorialPopup, winPopup, losePopup, lootPopup, passPopup;
+    Engine::Ref<Engine::Button> play;            // tutorial popup: start playing
+    Engine::Ref<Engine::Button> retry;           // lose popup: play again
+    Engine::Ref<Engine::Button> giveUp;          // lose popup: leave (the loot displayer's GameEnded(false))
+    Engine::Ref<Engine::Button> winContinue;     // win popup: on to the loot (GameEnded(true))
+    Engine::Ref<Engine::Button> lootContinue;    // loot popup: leave the scene
+    Engine::Ref<Engine::Button> tutorialButton;  // header: open the tutorial again
+    Engine::Ref<Engine::Button> passButton;      // header: open the pass popup
+    Engine::Ref<Engine::Button> passConfirm;     // pass popup: leave without the rewards
+    Engine::Ref<Engine::Button> passCancel;      // pass popup: back to the game
+    Engine::Ref<Engine::Text> tutorialText;
+    Engine::Ref<Engine::GameObject> errorPanel;
+    Engine::Ref<Engine::GameObject> loading;     // shown once the scene is being left
+};
+
+// Carries the references on the template's root, where a loaded scene's template is found.
+class SceneTemplateControls : public Engine::Cloneable<SceneTemplateControls> {
+public:
+    SceneTemplateRefs refs;
+};
+// The references of the loaded scene's template, or none.
+const SceneTemplateRefs* FindSceneTemplate(const Engine::World& world);
 
 // A picture or caption of the template and the common-asset key that may replace it.
 struct TemplateImageSlot {
@@ -45,13 +72,9 @@ struct SceneTemplate {
     Engine::Ref<ErrorDisplayer> errorDisplayer;
     Engine::Ref<Engine::GameObject> lootGrid;       // entries of the loot popup go here
     Engine::Ref<Engine::ScrollRect> lootScroll;
-    Engine::Ref<Engine::Button> winContinue;        // -> the loot displayer's GameEnded(true)
-    Engine::Ref<Engine::Button> loseGiveUp;         // -> GameEnded(false)
-    Engine::Ref<Engine::Button> lootContinue;
-    Engine::Ref<Engine::Button> passConfirm;
     Engine::Ref<Popups::LootDisplayer> lootDisplayer;
     Engine::Ref<Orvik::Inventory::InventoryDisplayer> inventory;
-    Engine::Ref<Engine::GameObject> loading;
+    SceneTemplateRefs controls;
     std::vector<TemplateImageSlot> images;
     std::vector<TemplateTextSlot> texts;
 };

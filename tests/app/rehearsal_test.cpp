@@ -2,27 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include "app/template_preview_scene.h"
 #include "engine/ui/event_system.h"
+#include "minigames/all_games.h"
 
 namespace {
 
-TEST(Rehearsal, TheDemoPlaysThroughAndAFailingSolverIsReported) {
+TEST(Rehearsal, EveryGameOfTheBuildPlaysThroughAndAFailingSolverIsReported) {
     Engine::World world;
     Engine::UISystem::Install(world);
-    Rovanter::RegisterTemplatePreviewScene(world);
+    Rovanter::AllGames().RegisterScenes(world);
     Engine::LogCapture log;
-    EXPECT_EQ(Rovanter::RunRehearsal(world, Rovanter::DemoRehearsal()), 0);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "[Rehearse] 1 of 1 scenes played through"));
+    const auto steps = Rovanter::DemoRehearsal(Rovanter::AllGames());
+    ASSERT_EQ(steps.size(), Rovanter::AllGames().SceneTypes().size()) << "every scene type with a solver";
+    EXPECT_EQ(Rovanter::RunRehearsal(world, steps), 0);
+    const std::string all = std::to_string(steps.size());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "[Rehearse] " + all + " of " + all + " scenes played through"));
+    EXPECT_TRUE(log.ContainsSubstring("[Rehearse] Lantern: solved in "));
 
     int frames = 0;
-    std::vector<Rovanter::RehearsalStep> steps = {
-        {Rovanter::kTemplatePreviewSceneName, [](Engine::Harness& h) { h.Seconds(1); return false; }},
+    std::vector<Rovanter::RehearsalStep> failing = {
+        {"Lantern", [](Engine::Harness& h) { h.Seconds(1); return false; }},
         {"NoSuchScene", [](Engine::Harness&) { return true; }},
     };
-    EXPECT_EQ(Rovanter::RunRehearsal(world, steps, {[&](Engine::World&) { ++frames; }, nullptr, ""}), 2);
+    EXPECT_EQ(Rovanter::RunRehearsal(world, failing, {[&](Engine::World&) { ++frames; }, nullptr, ""}), 2);
     EXPECT_GE(frames, 60) << "every rehearsed frame is presented";
-    EXPECT_TRUE(log.ContainsSubstring("[Rehearse] TemplatePreview: not solved"));
+    EXPECT_TRUE(log.ContainsSubstring("[Rehearse] Lantern: not solved"));
 }
 
 }  // namespace

@@ -2,27 +2,60 @@
 
 #include "app/template_preview_scene.h"
 #include "engine/app/harness.h"
+#include "minigames/all_games.h"
+#include "minigames/framework/scene_template.h"
+#include "minigames/framework/template_solver.h"
 
 namespace {
 
-// Plays the preview through touches only, as a player would.
-TEST(TemplatePreview, PlayedByTouchFromTutorialToWin) {
+struct PopupCase {
+    const char* name;
+    Engine::Ref<Orvik::Popups::Popup> Orvik::MiniGames::SceneTemplateRefs::*popup;
+};
+
+// Each popup opens by its name over the lantern game, the tutorial giving way to it.
+TEST(TemplatePreview, OpensEachPopupByNameOverTheLanternGame) {
+    const PopupCase cases[] = {{"tutorial", &Orvik::MiniGames::SceneTemplateRefs::tutorialPopup},
+                               {"win", &Orvik::MiniGames::SceneTemplateRefs::winPopup},
+                               {"lose", &Orvik::MiniGames::SceneTemplateRefs::losePopup},
+                               {"loot", &Orvik::MiniGames::SceneTemplateRefs::lootPopup},
+                               {"pass", &Orvik::MiniGames::SceneTemplateRefs::passPopup}};
+    for (const PopupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Harness h;
+        ASSERT_TRUE(Rovanter::RegisterTemplatePreviewScene(h.world(), Rovanter::AllGames()));
+        ASSERT_TRUE(h.world().LoadSceneNow(Rovanter::kTemplatePreviewSceneName));
+        h.Frames(2);
+        const auto refs = *Orvik::MiniGames::FindSceneTemplate(h.world());
+        ASSERT_TRUE(Rovanter::OpenPreviewPopup(h.world(), c.name));
+        h.Seconds(0.5f);
+        EXPECT_TRUE(Rovanter::IsShown(refs.*c.popup));
+        if (std::string_view(c.name) != "tutorial") {
+            EXPECT_FALSE(Rovanter::IsShown(refs.tutorialPopup));
+        }
+        EXPECT_FALSE(Rovanter::OpenPreviewPopup(h.world(), "nothing"));
+    }
+}
+
+TEST(TemplatePreview, TheLootPopupListsThePreviewsCoinsAndFinds) {
     Engine::Harness h;
-    Rovanter::RegisterTemplatePreviewScene(h.world());
+    ASSERT_TRUE(Rovanter::RegisterTemplatePreviewScene(h.world(), Rovanter::AllGames()));
     ASSERT_TRUE(h.world().LoadSceneNow(Rovanter::kTemplatePreviewSceneName));
+    h.Frames(2);
+    ASSERT_TRUE(Rovanter::OpenPreviewPopup(h.world(), "loot"));
     h.Seconds(0.5f);
-    ASSERT_TRUE(h.Find("Canvas/SceneTemplate/TutorialPopup")->ActiveSelf());
-    ASSERT_TRUE(h.Tap("Canvas/Lantern0")) ;
-    EXPECT_TRUE(h.Find("Canvas/SceneTemplate/TutorialPopup")->ActiveSelf()) << "the open tutorial takes the touches";
-    ASSERT_TRUE(h.Tap("Canvas/SceneTemplate/TutorialPopup/Window/PlayButton"));
-    h.Seconds(0.5f);
-    h.Tap(Engine::Vector2{100, 200});  // the water: one error
-    EXPECT_TRUE(h.Find("Canvas/SceneTemplate/ErrorPanel/Slot0/Error")->ActiveSelf());
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(h.Tap("Canvas/Lantern" + std::to_string(i)));
-    h.Seconds(0.8f);
-    EXPECT_TRUE(h.Find("Canvas/SceneTemplate/WinPopup")->ActiveSelf());
-    EXPECT_TRUE(Rovanter::OpenPreviewPopup(h.world(), "pass"));
-    EXPECT_FALSE(Rovanter::OpenPreviewPopup(h.world(), "nothing"));
+    auto* grid = h.world().FindObjectOfType<Orvik::Popups::LootDisplayer>(true)->lootGrid.Get();
+    ASSERT_NE(grid, nullptr);
+    int shown = 0;
+    for (const auto& child : grid->Children()) shown += child->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 3) << "the coins and two items";
+}
+
+TEST(TemplatePreview, WithoutItsGameNothingIsRegistered) {
+    Engine::Harness h;
+    EXPECT_FALSE(Rovanter::RegisterTemplatePreviewScene(h.world(), Rovanter::GameRegistry{}));
+    EXPECT_FALSE(h.world().HasScene(Rovanter::kTemplatePreviewSceneName));
+    EXPECT_TRUE(h.log().ContainsSubstring("[TemplatePreview] no game of type Lantern"));
 }
 
 }  // namespace

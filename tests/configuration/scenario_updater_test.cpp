@@ -7,6 +7,7 @@
 
 #include "engine/app/harness.h"
 #include "engine/ui/factory.h"
+#include "minigames/framework/game_registry.h"
 
 namespace {
 using namespace Rovanter;
@@ -75,12 +76,35 @@ TEST_F(UpdaterFixture, WrongKindWarnsWithTheStepsWordAndChangesNothing) {
 }
 
 TEST_F(UpdaterFixture, UnknownOrMissingTypesRunNoStep) {
-    EXPECT_NE(ScenarioUpdater::FindStep("Photobooth"), nullptr);
-    EXPECT_EQ(ScenarioUpdater::FindStep("photobooth"), nullptr) << "types match exactly";
-    EXPECT_EQ(ScenarioUpdater::FindStep(""), nullptr);
+    EXPECT_NE(ScenarioUpdater::FindStep(nullptr, "Photobooth"), nullptr);
+    EXPECT_EQ(ScenarioUpdater::FindStep(nullptr, "photobooth"), nullptr) << "types match exactly";
+    EXPECT_EQ(ScenarioUpdater::FindStep(nullptr, ""), nullptr);
     scene.type.reset();
     updater.LaunchScene(scene, scenario);
     EXPECT_EQ(game.initializations, 2);
+}
+
+TEST_F(UpdaterFixture, TheRegistryHandedOverSuppliesTheStepsAndTakesPrecedence) {
+    GameRegistry games;
+    std::vector<std::string> ran;
+    GameDescriptor counting;
+    counting.name = "Counting";
+    counting.sceneTypes = {"Counting", "Photobooth"};
+    counting.configure = [&](ScenarioUpdater& u) {
+        if (u.GameAs<CountingGame>("Counting")) ran.push_back(*u.SceneData().type);
+    };
+    games.Add(counting);
+    updater.games = &games;
+    for (const char* type : {"Counting", "Photobooth", "counting", "Unknown"}) {
+        scene.type = type;
+        updater.LaunchScene(scene, scenario);
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"Counting", "Photobooth"})) << "a game's own row replaces a row without a step";
+    EXPECT_EQ(game.initializations, 5) << "every type initialises the game, with a step or without";
+    updater.games = nullptr;
+    scene.type = "Counting";
+    updater.LaunchScene(scene, scenario);
+    EXPECT_EQ(ran.size(), 2u) << "without the registry no game's step runs";
 }
 
 TEST_F(UpdaterFixture, HistoryTextsApplyOnlyInTheScenariosLanguage) {

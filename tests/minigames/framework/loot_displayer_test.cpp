@@ -79,14 +79,14 @@ struct LootFixture : testing::Test {
         h.Seconds(0.5f);
     }
     Orvik::Popups::LootDisplayer& Loot() { return *parts.lootDisplayer; }
-    bool LootShown() { return h.Find("Canvas/SceneTemplate/LootPopup")->ActiveSelf(); }
+    bool LootShown() { return parts.controls.lootPopup->GetGameObject().ActiveSelf(); }
     std::vector<GameObject*> Entries() {
         std::vector<GameObject*> out;
         for (const auto& c : parts.lootGrid->Children()) out.push_back(c.get());
         return out;
     }
     void CloseLoot() {
-        ASSERT_TRUE(h.Tap("Canvas/SceneTemplate/LootPopup/Window/ContinueButton"));
+        ASSERT_TRUE(h.Tap(parts.controls.lootContinue->GetGameObject()));
         h.Seconds(0.5f);
     }
 };
@@ -96,7 +96,7 @@ TEST_F(LootFixture, NothingToShowReportsSuccessAtOnce) {
     Load();
     Loot().GameEnded(true);
     EXPECT_FALSE(LootShown());
-    EXPECT_TRUE(parts.loading->ActiveSelf());
+    EXPECT_TRUE(parts.controls.loading->ActiveSelf());
     EXPECT_EQ(succeeded, 1);
     EXPECT_TRUE(h.log().Contains(LogLevel::Info, "GameEnded"));
 }
@@ -164,10 +164,10 @@ TEST_F(LootFixture, TheTemplatesControlsLeadToTheLootPopup) {
     ASSERT_TRUE(parts.popups->winPopup);
     parts.popups->winPopup->DisplayPopup();
     h.Seconds(0.5f);
-    ASSERT_TRUE(h.Tap("Canvas/SceneTemplate/WinPopup/Window/ContinueButton"));
+    ASSERT_TRUE(h.Tap(parts.controls.winContinue->GetGameObject()));
     h.Seconds(0.5f);
     EXPECT_TRUE(LootShown());
-    EXPECT_FALSE(h.Find("Canvas/SceneTemplate/WinPopup")->ActiveSelf());
+    EXPECT_FALSE(parts.controls.winPopup->GetGameObject().ActiveSelf());
     EXPECT_EQ(source.money->MoneyValue, 5);
 }
 

@@ -27,20 +27,21 @@ struct TemplateFixture : testing::Test {
         ASSERT_TRUE(h.world().LoadSceneNow("Game"));
         h.Seconds(0.5f);  // first frame and opening animations
     }
-    bool Shown(const char* popup) { return h.Find(std::string("Canvas/SceneTemplate/") + popup)->ActiveSelf(); }
-    bool Tap(const std::string& path) { return h.Tap("Canvas/SceneTemplate/" + path); }
+    static bool Shown(const Ref<Orvik::Popups::Popup>& popup) { return popup->GetGameObject().ActiveSelf(); }
+    bool BlackScreenShown() { return h.Find("Canvas/SceneTemplate/BlackScreen")->ActiveSelf(); }
+    bool Tap(const Ref<Button>& control) { return h.Tap(control->GetGameObject()); }
 };
 
 TEST_F(TemplateFixture, TutorialPausesTheGameUntilItIsClosed) {
     Load(true, 90);
-    EXPECT_TRUE(Shown("TutorialPopup"));
-    EXPECT_TRUE(Shown("BlackScreen"));
+    EXPECT_TRUE(Shown(parts.controls.tutorialPopup));
+    EXPECT_TRUE(BlackScreenShown());
     EXPECT_EQ(game->State(), GameState::PAUSE);
     EXPECT_EQ(parts.timer->timeDisplayText->text, "01:30");
-    ASSERT_TRUE(Tap("TutorialPopup/Window/PlayButton"));
+    ASSERT_TRUE(Tap(parts.controls.play));
     h.Seconds(0.5f);
-    EXPECT_FALSE(Shown("TutorialPopup"));
-    EXPECT_FALSE(Shown("BlackScreen"));
+    EXPECT_FALSE(Shown(parts.controls.tutorialPopup));
+    EXPECT_FALSE(BlackScreenShown());
     EXPECT_EQ(game->State(), GameState::PLAY);
     h.Seconds(2.2f);
     EXPECT_EQ(parts.timer->timeDisplayText->text, "01:28") << "starting the game started the countdown";
@@ -51,11 +52,11 @@ TEST_F(TemplateFixture, TimeRunningOutLosesAndRetryStartsOver) {
     game->StartGame();
     h.Seconds(3.5f);
     EXPECT_EQ(game->State(), GameState::LOSE);
-    EXPECT_TRUE(Shown("LosePopup"));
+    EXPECT_TRUE(Shown(parts.controls.losePopup));
     h.Seconds(0.5f);
-    ASSERT_TRUE(Tap("LosePopup/Window/RetryButton"));
+    ASSERT_TRUE(Tap(parts.controls.retry));
     h.Seconds(0.5f);
-    EXPECT_FALSE(Shown("LosePopup"));
+    EXPECT_FALSE(Shown(parts.controls.losePopup));
     EXPECT_EQ(game->State(), GameState::PLAY) << "reset by the hiding, then started again";
     EXPECT_EQ(game->Errors(), 0);
     EXPECT_EQ(parts.timer->timeDisplayText->text, "00:03");
@@ -66,11 +67,11 @@ TEST_F(TemplateFixture, TimeRunningOutLosesAndRetryStartsOver) {
 TEST_F(TemplateFixture, PassButtonPausesAndCancellingResumes) {
     Load(false);
     game->StartGame();
-    ASSERT_TRUE(Tap("Header/PassButton"));
+    ASSERT_TRUE(Tap(parts.controls.passButton));
     h.Seconds(0.5f);
     EXPECT_EQ(game->State(), GameState::PAUSE);
-    EXPECT_TRUE(Shown("PassPopup"));
-    ASSERT_TRUE(Tap("PassPopup/Window/CancelButton"));
+    EXPECT_TRUE(Shown(parts.controls.passPopup));
+    ASSERT_TRUE(Tap(parts.controls.passCancel));
     h.Seconds(0.5f);
     EXPECT_EQ(game->State(), GameState::PLAY);
 }
@@ -85,7 +86,7 @@ TEST_F(TemplateFixture, WinShowsTheWinPopupAndErrorsLightMarkers) {
     EXPECT_EQ(parts.errorDisplayer->ErrorIndex(), 2);
     game->WinGame();
     h.Seconds(0.6f);
-    EXPECT_TRUE(Shown("WinPopup"));
+    EXPECT_TRUE(Shown(parts.controls.winPopup));
     EXPECT_EQ(parts.timer->State(), Orvik::Utility::TimerState::OFF);
 }
 

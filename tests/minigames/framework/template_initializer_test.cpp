@@ -70,8 +70,8 @@ TEST_F(InitializerFixture, SceneWithTimerAndAutoStartCountsAtOnceWithoutTutorial
     SceneRecord().timer = 90;
     SceneRecord().autoStart = true;
     Load();
-    EXPECT_FALSE(Find("TutorialPopup")->ActiveSelf());
-    EXPECT_TRUE(Find("Header/Timer")->ActiveSelf());
+    EXPECT_FALSE(parts.controls.tutorialPopup->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(parts.timer->timerBackground->ActiveSelf());
     EXPECT_EQ(parts.timer->timeDisplayText->text, "01:30");
     EXPECT_TRUE(h.log().Contains(LogLevel::Info, "Timer: 90"));
     h.Seconds(1.2f);
@@ -84,11 +84,11 @@ TEST_F(InitializerFixture, SceneWithoutTimerHidesItAndNeverLosesByTime) {
     SceneRecord().authorizedAttempt = 0;
     SceneRecord().isSkippable = false;
     Load();
-    EXPECT_FALSE(Find("Header/Timer")->ActiveSelf());
-    EXPECT_TRUE(Find("TutorialPopup")->ActiveSelf());
+    EXPECT_FALSE(parts.timer->timerBackground->ActiveSelf());
+    EXPECT_TRUE(parts.controls.tutorialPopup->GetGameObject().ActiveSelf());
     EXPECT_EQ(game->State(), GameState::PAUSE) << "the tutorial pauses the game";
-    EXPECT_FALSE(Find("ErrorPanel")->ActiveSelf());
-    EXPECT_FALSE(Find("Header/PassButton")->ActiveSelf());
+    EXPECT_FALSE(parts.controls.errorPanel->ActiveSelf());
+    EXPECT_FALSE(parts.controls.passButton->GetGameObject().ActiveSelf());
     game->StartGame();
     h.Seconds(5);
     EXPECT_EQ(game->State(), GameState::PLAY);
@@ -98,8 +98,8 @@ TEST_F(InitializerFixture, AttemptsAndSkippingShowThePanelAndThePassButton) {
     SceneRecord().authorizedAttempt = 3;
     SceneRecord().isSkippable = true;
     Load();
-    EXPECT_TRUE(Find("ErrorPanel")->ActiveSelf());
-    EXPECT_TRUE(Find("Header/PassButton")->ActiveSelf());
+    EXPECT_TRUE(parts.controls.errorPanel->ActiveSelf());
+    EXPECT_TRUE(parts.controls.passButton->GetGameObject().ActiveSelf());
 }
 
 TEST_F(InitializerFixture, SetReferencesRebuildsTheListsFromACommonAssetsDocument) {
