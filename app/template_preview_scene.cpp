@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "inventory/inventory_item.h"
@@ -100,11 +101,25 @@ void RegisterTemplatePreviewScene(World& world) {
     world.RegisterScene({kTemplatePreviewSceneName, "Scenes/TemplatePreview.scene", Build});
 }
 
+namespace {
+const std::pair<std::string_view, const char*> kPopupObjects[] = {
+    {"tutorial", "TutorialPopup"}, {"win", "WinPopup"}, {"lose", "LosePopup"}, {"loot", "LootPopup"}, {"pass", "PassPopup"}};
+}  // namespace
+
+bool PreviewPopupShown(World& world, std::string_view popup) {
+    for (const auto& [key, object] : kPopupObjects) {
+        if (key != popup) continue;
+        GameObject* o = world.FindObject(std::string("Canvas/SceneTemplate/") + object);
+        if (o == nullptr || !o->ActiveInHierarchy()) return false;
+        const auto* animator = o->GetComponent<Engine::Animator>();
+        return animator == nullptr || animator->IsInState("Shown");
+    }
+    return false;
+}
+
 bool OpenPreviewPopup(World& world, std::string_view popup) {
     const std::string base = "Canvas/SceneTemplate/";
-    const std::pair<std::string_view, const char*> names[] = {
-        {"tutorial", "TutorialPopup"}, {"win", "WinPopup"}, {"lose", "LosePopup"}, {"loot", "LootPopup"}, {"pass", "PassPopup"}};
-    for (const auto& [key, object] : names) {
+    for (const auto& [key, object] : kPopupObjects) {
         if (key != popup) continue;
         GameObject* o = world.FindObject(base + object);
         auto* p = o ? o->GetComponent<Orvik::Popups::Popup>() : nullptr;
