@@ -1,8 +1,13 @@
-// The player executable: the window on the bundled demo, headless start-up, rehearsal and tools.
-#include <CLI/CLI.hpp>
-
+// The player: the window on the bundled demo, headless start-up and rehearsal. It is started by
+// the `rovanter` front (front_main.cpp) with the same arguments, and parses them the same way.
+//
+// Exit codes: 0 done; 1 the run failed (a scene not solved, no window, start-up stopped);
+// 2 the command line cannot be followed (each case says why); 70 an error nobody expected.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "app/command_line.h"
 #include "app/inspect.h"
 #include "app/inventory_preview_scene.h"
 #include "app/playground_scene.h"
@@ -19,20 +24,11 @@
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    std::int64_t frames = -1;
-    std::string screenshot;
-    std::int64_t screenshotFrames = 0;
-    double screenshotDelay = -1;
-    bool landscape = false;
-    bool software = false;
-    std::vector<int> windowSize;
-    std::string scene = Rovanter::kSampleSceneName;
-    std::string popup;
-    bool rehearse = false;
-    std::string screenshotsDir;
-};
+using namespace Rovanter::App;
+using Options = PlayerOptions;
+
+// A requested view that is not on screen after this much game time will never be.
+constexpr double kViewTimeoutSeconds = 10;
 
 void RegisterScenes(Engine::World& world) {
     Rovanter::RegisterSampleScene(world);
@@ -42,11 +38,47 @@ void RegisterScenes(Engine::World& world) {
     Rovanter::RegisterPlaygroundScene(world);
 }
 
+// What --scene may name: the player's own scenes, then one per game scene type.
+std::vector<std::string_view> SceneNames() {
+    std::vector<std::string_view> names = {Rovanter::kSampleSceneName, Rovanter::kTemplatePreviewSceneName,
+                                           Rovanter::kInventoryPreviewSceneName, Rovanter::kPlaygroundSceneName};
+    for (const auto& game : Rovanter::AllGames().Games())
+        for (const auto& type : game.sceneTypes) names.emplace_back(type);
+    return names;
+}
+
+// Opens the requested view of a preview scene once its first frame has set the popups up, and
+// tells when it is on screen (opened, its opening animation played).
+class RequestedView {
+public:
+    explicit RequestedView(const Options& o) : scene_(o.scene), view_(o.popup) {}
+    bool Requested() const { return !view_.empty(); }
+    void AfterFrame(Engine::World& w) {
+        if (!Requested() || shown_) return;
+        const bool inventory = scene_ == Rovanter::kInventoryPreviewSceneName;
+        if (!opened_ && w.time.frameCount >= 2)
+            opened_ = inventory ? Rovanter::OpenInventoryPreview(w, view_) : Rovanter::OpenPreviewPopup(w, view_);
+        // The inventory screen has no opening animation: the frame after it opened shows it laid out.
+        if (opened_) shown_ = inventory ? ++framesOpen_ >= 2 : Rovanter::PreviewPopupShown(w, view_);
+        if (!shown_ && w.time.time > kViewTimeoutSeconds) failed_ = true;
+    }
+    bool Shown() const { return !Requested() || shown_; }
+    bool Failed() const { return failed_; }
+    std::string Describe() const { return "the view " + view_ + " of " + scene_; }
+
+private:
+    std::string scene_, view_;
+    bool opened_ = false, shown_ = false, failed_ = false;
+    int framesOpen_ = 0;
+};
+
 int RunHeadless(Engine::World& world, const Options& o) {
     if (o.rehearse) return Rovanter::RunRehearsal(world, Rovanter::DemoRehearsal(Rovanter::AllGames())) == 0 ? 0 : 1;
-    if (!world.LoadSceneNow(o.scene)) return 2;
+    if (!world.LoadSceneNow(o.scene)) return kBadCommandLine;
     Engine::HeadlessBackend backend;
-    const auto ran = Engine::RunFrames(world, backend, {o.frames < 0 ? 60 : o.frames, nullptr, nullptr});
+    RequestedView view(o);
+    Engine::RunOptions run{o.frames < 0 ? 60 : o.frames, nullptr, [&](Engine::World& w) { view.AfterFrame(w); }};
+    const auto ran = Engine::RunFrames(world, backend, run);
     Engine::Log::Info("Scene " + o.scene + " ran " + std::to_string(ran) + " frames without a window");
     return 0;
 }
@@ -77,8 +109,10 @@ int RunWindow(Engine::World& world, const Options& o) {
         so.windowHeight = o.windowSize[1];
     }
     const bool shooting = !o.screenshot.empty();
-    // A photograph is taken after a given amount of game time, whatever the machine's speed.
+    // A photograph is taken after a given amount of game time, whatever the machine's speed;
+    // a rehearsal runs as fast as it can.
     if (shooting) so.fixedFrameSeconds = 1.0f / 60.0f;
+    so.frameLimit = !shooting && !o.rehearse;
     std::string error;
     auto backend = Engine::SdlBackend::Create(world, so, &error);
     if (!backend) {
@@ -88,68 +122,67 @@ int RunWindow(Engine::World& world, const Options& o) {
     Engine::AudioDevice::Install(world);
     if (o.rehearse) return RunRehearsalInWindow(world, *backend, o);
     // The window decides the screen size before the scene lays itself out.
-    if (!world.LoadSceneNow(o.scene)) return 2;
+    if (!world.LoadSceneNow(o.scene)) return kBadCommandLine;
     Engine::RunOptions run;
     run.maxFrames = o.frames;
-    bool popupOpened = o.popup.empty();
-    run.afterFrame = [&](Engine::World& w) {
-        // A preview popup opens once the scene's first frame has set the popups up.
-        if (!popupOpened && w.time.frameCount >= 2)
-            popupOpened = o.scene == Rovanter::kInventoryPreviewSceneName ? Rovanter::OpenInventoryPreview(w, o.popup)
-                                                                          : Rovanter::OpenPreviewPopup(w, o.popup);
-    };
+    RequestedView view(o);
+    run.afterFrame = [&](Engine::World& w) { view.AfterFrame(w); };
     if (shooting) {
+        // Without a time of its own, the photograph waits for the requested view to be on screen.
+        const bool timed = o.screenshotDelay >= 0 || o.screenshotFrames > 0 || !view.Requested();
         const std::int64_t lastFrame =
             o.screenshotDelay >= 0 ? static_cast<std::int64_t>(std::ceil(o.screenshotDelay / so.fixedFrameSeconds - 1e-6))
                                    : std::max<std::int64_t>(o.screenshotFrames, 1);
-        auto request = [&, lastFrame, requested = false](Engine::World& w) mutable {
-            if (requested || w.time.frameCount + 1 < lastFrame) return;
+        auto request = [&, lastFrame, timed, requested = false](Engine::World& w) mutable {
+            if (requested) return;
+            if (timed ? w.time.frameCount + 1 < lastFrame : !view.Shown()) return;
             backend->ScreenshotNextFrame(o.screenshot);
             requested = true;
         };
         request(world);
-        run.afterFrame = [&, request, open = run.afterFrame](Engine::World& w) mutable {
-            open(w);
+        run.afterFrame = [&, request](Engine::World& w) mutable {
+            view.AfterFrame(w);
             request(w);
         };
-        run.stopWhen = [&](Engine::World&) { return backend->ScreenshotTaken(); };
+        run.stopWhen = [&](Engine::World&) { return backend->ScreenshotTaken() || view.Failed(); };
     }
     Engine::RunFrames(world, *backend, run);
+    if (view.Failed()) {
+        Engine::Log::Error("[rovanter] " + view.Describe() + " did not open within " +
+                           std::to_string(static_cast<int>(kViewTimeoutSeconds)) + " s; no screenshot");
+        return 1;
+    }
     if (shooting && !backend->ScreenshotOk()) return 1;
     return 0;
 }
 
-}  // namespace
+int Run(int argc, char** argv) {
+    CommandLine line;
+    if (const int code = Parse(line, argc, argv); code >= 0) return code;
+    const Options& o = line.o;
+    const StartupOptions& startup = line.startup;
+    if (o.throwForTest) throw std::runtime_error("the test hook threw");
+    if (*line.inspect) return RunInspect(line.inspectFile);
 
-int main(int argc, char** argv) {
-    CLI::App app{"Rovanter: plays location-based adventure scenarios"};
-    Options o;
-    app.add_flag("--headless", o.headless, "Run without a window");
-    app.add_option("--frames", o.frames, "Stop after this many frames");
-    app.add_option("--screenshot", o.screenshot, "Write what the window shows to this PNG file, then quit");
-    app.add_option("--screenshot-frames", o.screenshotFrames, "Take the screenshot at this frame (default 1)");
-    app.add_option("--screenshot-delay", o.screenshotDelay, "Take the screenshot after this many seconds of game time");
-    app.add_flag("--landscape", o.landscape, "Hold the phone sideways");
-    app.add_flag("--software", o.software, "Draw without the GPU");
-    app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
-    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview, InventoryPreview or Playground");
-    app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview)");
-    app.add_flag("--rehearse", o.rehearse, "Play every scene of the demo through touches, then quit (exit 1 if one is not solved)");
-    app.add_option("--screenshots", o.screenshotsDir, "With --rehearse in the window: a PNG of each solved scene in this folder");
-    std::string inspectFile;
-    CLI::App* inspect = Rovanter::App::AddInspect(app, inspectFile);
-    Rovanter::App::StartupOptions startup;
-    Rovanter::App::AddStartupOptions(app, startup);
-    CLI11_PARSE(app, argc, argv);
-    if (*inspect) return Rovanter::App::RunInspect(inspectFile);
+    const auto errors = CheckCommandLine(o, startup, SceneNames());
+    for (const auto& e : errors) Engine::Log::Error("[rovanter] " + e);
+    if (!errors.empty()) return kBadCommandLine;
     if (startup.Requested()) return Rovanter::App::RunStartup(startup);
 
+    // Photographs need something drawn: a headless rehearsal that keeps them draws offscreen.
+    Options run = o;
+    if (run.headless && run.rehearse && !run.screenshotsDir.empty()) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        run.headless = false;
+        run.software = true;
+        Engine::Log::Info("[rovanter] --headless with --screenshots: the rehearsal is drawn offscreen");
+    }
     Engine::World world;
     Engine::UISystem::Install(world);
     RegisterScenes(world);
-    if (o.headless && !o.screenshot.empty()) {
-        Engine::Log::Error("[rovanter] --screenshot needs the window; drop --headless");
-        return 2;
-    }
-    return o.headless ? RunHeadless(world, o) : RunWindow(world, o);
+    return run.headless ? RunHeadless(world, run) : RunWindow(world, run);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Rovanter::App::RunGuarded(Run, argc, argv); }

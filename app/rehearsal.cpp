@@ -27,7 +27,8 @@ int RunRehearsal(Engine::World& world, const std::vector<RehearsalStep>& steps, 
         const double start = world.time.time;
         h.onSnapshot = [&](std::string_view label) {
             if (hooks.screenshotsDir.empty() || !hooks.screenshot) return;
-            std::filesystem::create_directories(hooks.screenshotsDir);
+            std::error_code ec;
+            std::filesystem::create_directories(hooks.screenshotsDir, ec);  // checked up front; a failure shows below
             const auto file = std::filesystem::path(hooks.screenshotsDir) /
                               (std::to_string(index) + "-" + step.scene + "-" + std::string(label) + ".png");
             if (!hooks.screenshot(file.string())) Engine::Log::Warning("[Rehearse] no screenshot of " + step.scene);

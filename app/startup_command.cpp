@@ -5,6 +5,7 @@
 #include "app/startup_world.h"
 #include "engine/app/backend.h"
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 
 namespace Rovanter::App {
 namespace {
@@ -16,41 +17,13 @@ const std::map<std::string, State> kStates = {{"None", State::None},
                                               {"LoadingAssets", State::LoadingAssets},
                                               {"Running", State::Running}};
 
-// Options without a default stay empty unless given, so the weaker settings sources still apply.
-template <class T>
-void AddOptional(CLI::App& app, const std::string& name, std::optional<T>& target, const std::string& help) {
-    app.add_option_function<T>(
-        name, [&target](const T& value) { target = value; }, help);
-}
-
 }  // namespace
-
-void AddStartupOptions(CLI::App& app, StartupOptions& o) {
-    AddOptional(app, "--scenario", o.scenario, "Start this scenario (platform id) and stop at --until");
-    app.add_option("--until", o.until,
-                   "State at which start-up counts as done: None, WaitingForSession, "
-                   "LoadingAssets or Running (default)")
-        ->check(CLI::IsMember({"None", "WaitingForSession", "LoadingAssets", "Running"}));
-    AddOptional(app, "--platform", o.settings.platformBase,
-                "Content platform base address (https://..., or file:// for a folder tree; default: the "
-                "bundled demo)");
-    AddOptional(app, "--data-dir", o.settings.dataDir,
-                "Persistent data folder (default: the XDG data folder)");
-    AddOptional(app, "--token-file", o.settings.tokenFile,
-                "File holding the platform access token (otherwise ROVANTER_TOKEN)");
-    AddOptional(app, "--ca-file", o.settings.caFile, "PEM bundle trusted instead of the system store");
-    AddOptional(app, "--connect-timeout-ms", o.settings.connectTimeoutMs, "Connect timeout in milliseconds");
-    AddOptional(app, "--low-speed-time-s", o.settings.lowSpeedTimeSeconds,
-                "Seconds a transfer may stall before it fails");
-    AddOptional(app, "--max-file-bytes", o.settings.maxFileBytes, "Largest file accepted from the platform");
-    app.add_flag("--offline", o.settings.offline, "The device reports no internet");
-    app.add_flag("--force-update", o.forceUpdate, "Download even when the cache is up to date");
-}
 
 int RunStartup(const StartupOptions& options) {
     auto loaded = Engine::LoadSettings(options.settings);
     for (const std::string& error : loaded.errors) Engine::Log::Error("[Settings] " + error);
     if (!loaded.Ok()) return 2;
+    Engine::SetPictureLimits({loaded.settings.maxPictureSide, loaded.settings.pictureBudgetBytes});
 
     StartupWorld startup(loaded.settings);
     ScenarioDataBase& db = startup.Database(*options.scenario);

@@ -22,6 +22,7 @@ struct StartupOptions {
     bool Requested() const { return scenario.has_value(); }
 };
 
+// Every option but --scenario needs --scenario: alone, it would be silently ignored.
 void AddStartupOptions(CLI::App& app, StartupOptions& options);
 int RunStartup(const StartupOptions& options);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "inventory/inventory_item.h"
 #include "minigames/framework/scene_template.h"
@@ -46,6 +47,29 @@ bool RegisterTemplatePreviewScene(World& world, const GameRegistry& games) {
                                  }
                          }});
     return true;
+}
+
+namespace {
+// The preview's popup of that name, or none (no template loaded, or an unknown name).
+Orvik::Popups::Popup* PreviewPopup(World& world, std::string_view popup) {
+    const Orvik::MiniGames::SceneTemplateRefs* refs = Orvik::MiniGames::FindSceneTemplate(world);
+    if (refs == nullptr) return nullptr;
+    const std::pair<std::string_view, Ref<Orvik::Popups::Popup>> popups[] = {{"tutorial", refs->tutorialPopup},
+                                                                            {"win", refs->winPopup},
+                                                                            {"lose", refs->losePopup},
+                                                                            {"loot", refs->lootPopup},
+                                                                            {"pass", refs->passPopup}};
+    for (const auto& [key, p] : popups)
+        if (key == popup) return p.Get();
+    return nullptr;
+}
+}  // namespace
+
+bool PreviewPopupShown(World& world, std::string_view popup) {
+    Orvik::Popups::Popup* p = PreviewPopup(world, popup);
+    if (p == nullptr || !p->GetGameObject().ActiveInHierarchy()) return false;
+    const auto* animator = p->GetComponent<Engine::Animator>();
+    return animator == nullptr || animator->IsInState("Shown");
 }
 
 bool OpenPreviewPopup(World& world, std::string_view popup) {

@@ -2,6 +2,7 @@
 // game's scene under the name "TemplatePreview", with a few rewards for the loot popup to list.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "engine/core/world.h"
@@ -14,7 +15,10 @@ inline constexpr const char* kTemplatePreviewSceneName = "TemplatePreview";
 inline constexpr std::string_view kTemplatePreviewGameType = "Lantern";
 // False (and nothing registered) when `games` has no game of that type.
 bool RegisterTemplatePreviewScene(Engine::World& world, const GameRegistry& games);
-// Opens one popup of the loaded preview: "tutorial", "win", "lose", "loot" or "pass".
+inline constexpr std::array<std::string_view, 5> kPreviewPopups = {"tutorial", "win", "lose", "loot", "pass"};
+// Opens one popup of the loaded preview: one of kPreviewPopups.
 bool OpenPreviewPopup(Engine::World& world, std::string_view popup);
+// True once that popup is open and its opening animation has played to the end.
+bool PreviewPopupShown(Engine::World& world, std::string_view popup);
 
 }  // namespace Rovanter

@@ -15,7 +15,7 @@ std::optional<std::filesystem::path> MoneyManager::SaveFilePath() const {
         Engine::Log::Error("No persistent data folder: the course's coins cannot be saved");
         return std::nullopt;
     }
-    return context->PersistentDataFolder() / (Rovanter::SafeFileName(courseName) + "Money");
+    return context->PersistentDataFolder() / Rovanter::SaveFileName(courseName, "Money", "course");
 }
 
 void MoneyManager::ChangeMoneyValue(int value) {

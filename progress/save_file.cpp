@@ -1,5 +1,6 @@
 #include "progress/save_file.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -20,6 +21,22 @@ std::string SafeFileName(std::string_view name) {
     return safe;
 }
 
+std::string SaveFileName(std::string_view name, std::string_view suffix, std::string_view fallback) {
+    std::string base = SafeFileName(name);
+    if (base.empty()) base = SafeFileName(fallback);
+    if (base.size() + suffix.size() <= kMaxFileNameBytes) return base + std::string(suffix);
+    // FNV-1a of the whole name: two long names that share their beginning keep two files, and
+    // the same name finds its file again on every start and every machine.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    char tag[10];
+    std::snprintf(tag, sizeof tag, "-%08x", hash);
+    size_t keep = kMaxFileNameBytes - suffix.size() - 9;
+    // Never cut a UTF-8 character in two.
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    return base.substr(0, keep) + tag + std::string(suffix);
+}
+
 std::optional<fs::path> ScenarioSaveFilePath(std::string_view suffix) {
     IScenarioProgressContext* context = IScenarioProgressContext::Current();
     if (!context || !context->HasScenario()) {
@@ -27,7 +44,7 @@ std::optional<fs::path> ScenarioSaveFilePath(std::string_view suffix) {
         return std::nullopt;
     }
     return context->PersistentDataFolder() / std::to_string(context->ScenarioId()) /
-           (SafeFileName(context->ScenarioName()) + std::string(suffix));
+           SaveFileName(context->ScenarioName(), suffix, "scenario-" + std::to_string(context->ScenarioId()));
 }
 
 void LogUnreadable(const fs::path& path, std::string_view reason) {

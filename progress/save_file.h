@@ -20,9 +20,16 @@ namespace Rovanter {
 
 // P/<id>/<name><suffix> for the current scenario, or none (logged) when there is no scenario.
 // A name that holds path separators cannot leave the folder: each separator becomes '_'.
+// Empty and over-long names: see SaveFileName.
 std::optional<std::filesystem::path> ScenarioSaveFilePath(std::string_view suffix);
 // `name` with '/', '\' and NUL replaced by '_', so that it names one file inside its folder.
 std::string SafeFileName(std::string_view name);
+// The longest file name most file systems take, in bytes.
+inline constexpr size_t kMaxFileNameBytes = 255;
+// SafeFileName(name) + suffix, as files have always been named, when that fits. An empty name
+// takes `fallback` instead; a name too long for kMaxFileNameBytes is cut (at a character) and
+// given a short hash of the whole name, so that it still names its own file on every start.
+std::string SaveFileName(std::string_view name, std::string_view suffix, std::string_view fallback);
 // A path for log lines, written as the other platforms write it.
 inline std::string PathText(const std::filesystem::path& path) { return path.generic_string(); }
 

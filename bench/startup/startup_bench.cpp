@@ -4,6 +4,7 @@
 //   2. a start from the cache to Running;
 //   3. the player's peak resident memory during the download (300 files and 100 files, to show
 //      that it does not grow with the number of files) next to the idle player's.
+//   4. the time of `rovanter --help`, next to that of /bin/true.
 // Usage: bench_startup [repetitions]
 #include <httplib.h>
 #include <spawn.h>
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
     ::setenv("ROVANTER_TOKEN", "bench-token", 1);
 
-    std::vector<double> curl, player, cached;
+    std::vector<double> curl, player, cached, help, trueProcess;
     long peak300 = 0, peak100 = 0, idle = 0;
     for (int r = 0; r < repetitions; ++r) {
         curl.push_back(CurlSequential(base, 7, files300, root / "curl"));
@@ -167,6 +168,11 @@ int main(int argc, char** argv) {
         fs::remove_all(root / "data100");
         peak100 = std::max(peak100, Spawn(PlayerArgs(base, 8, root / "data100")).peakKiB);
         idle = std::max(idle, Spawn({ROVANTER_BINARY, "--headless", "--frames", "60"}).peakKiB);
+        // --help starts no window, font or network: it should cost about as much as any process.
+        for (int i = 0; i < 10; ++i) {
+            help.push_back(Spawn({ROVANTER_BINARY, "--help"}).seconds);
+            trueProcess.push_back(Spawn({"/bin/true"}).seconds);
+        }
     }
     server.stop();
     thread.join();
@@ -177,6 +183,8 @@ int main(int argc, char** argv) {
     std::printf("  curl command line, one connection: %.3f s\n", c);
     std::printf("  player start-up to Running:        %.3f s  (%.2fx curl; goal <= 1.10x)\n", p, p / c);
     std::printf("start from the cache to Running:     %.3f s\n", Best(cached));
+    std::printf("rovanter --help as a whole process:  %.4f s  (/bin/true %.4f s; goal <= 0.005 s)\n", Best(help),
+                Best(trueProcess));
     std::printf(
         "peak resident memory: idle player %ld KiB, 100-file download %ld KiB, 300-file download %ld KiB\n",
         idle, peak100, peak300);

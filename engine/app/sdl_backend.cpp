@@ -62,7 +62,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(World& world, const SdlBackendOpt
     if (b->renderer_ == nullptr) return fail("cannot create a renderer");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(b->renderer_, &info);
-    b->paceByHand_ = options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0 && options.fixedFrameSeconds <= 0;
+    // Paced by hand even with vsync: some renderers (the software one) report vsync and do not wait.
+    b->paceByHand_ = options.frameLimit && options.fixedFrameSeconds <= 0;
+    SDL_DisplayMode mode{};
+    const bool known = SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(b->window_), 0), &mode) == 0;
+    b->pacer_ = FramePacer(known && mode.refresh_rate > 0 ? mode.refresh_rate : 60);
 
     const std::string data = options.dataDirectory.empty() ? FontLibrary::DefaultDataDirectory() : options.dataDirectory;
     b->fonts_ = std::make_unique<FontLibrary>(data + "/fonts/DejaVuSans.ttf", data + "/fonts/DejaVuSans-Bold.ttf");
@@ -149,6 +153,7 @@ bool SdlBackend::PumpEvents(World& world) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        sawEvent_ = true;
         switch (e.type) {
         case SDL_QUIT: open = false; break;
         case SDL_MOUSEWHEEL: SecondaryMouse(world, e); break;
@@ -215,41 +220,50 @@ float SdlBackend::FrameDelta() {
 
 void SdlBackend::Present(World& world) {
     UpdateLetterbox(world);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     BuildDrawList(world, list_);
-    drawer_->Draw(list_, box_);
+    const bool keep = !screenshotPath_.empty() || keepFrame_;
+    const bool changed = !paceByHand_ || pacer_.MustDraw(DrawListSignature(list_), sawEvent_);
+    sawEvent_ = false;
+    if (changed || keep) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawer_->Draw(list_, box_);
 
-    // Pixels are read before presenting: after it the back buffer's contents are undefined.
-    if (!screenshotPath_.empty() || keepFrame_) {
-        Screenshot shot;
-        const bool read = ReadFrame(shot);
-        if (!screenshotPath_.empty()) {
-            screenshotOk_ = false;
-            if (read) {
-                const auto png = EncodePNG(shot.width, shot.height, shot.rgba);
-                std::ofstream file(screenshotPath_, std::ios::binary);
-                file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-                screenshotOk_ = !png.empty() && file.good();
+        // Pixels are read before presenting: after it the back buffer's contents are undefined.
+        if (keep) {
+            Screenshot shot;
+            const bool read = ReadFrame(shot);
+            if (!screenshotPath_.empty()) {
+                screenshotOk_ = false;
+                if (read) {
+                    const auto png = EncodePNG(shot.width, shot.height, shot.rgba);
+                    std::ofstream file(screenshotPath_, std::ios::binary);
+                    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+                    screenshotOk_ = !png.empty() && file.good();
+                }
+                if (screenshotOk_) Log::Info("[SdlBackend] screenshot saved to " + screenshotPath_);
+                else Log::Error("[SdlBackend] cannot save the screenshot to " + screenshotPath_);
+                screenshotTaken_ = true;
+                screenshotPath_.clear();
             }
-            if (screenshotOk_) Log::Info("[SdlBackend] screenshot saved to " + screenshotPath_);
-            else Log::Error("[SdlBackend] cannot save the screenshot to " + screenshotPath_);
-            screenshotTaken_ = true;
-            screenshotPath_.clear();
+            if (keepFrame_) kept_ = std::move(shot);
+            keepFrame_ = false;
         }
-        if (keepFrame_) kept_ = std::move(shot);
-        keepFrame_ = false;
+        SDL_RenderPresent(renderer_);
     }
-    SDL_RenderPresent(renderer_);
+    if (paceByHand_) Pace();
+}
 
-    if (paceByHand_) {
-        // Without vsync the loop would spin the CPU; a phone draws at 60 frames a second.
-        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - presentedCounter_) / frequency;
-        if (presentedCounter_ != 0 && spent < kPacedFrameSeconds) SDL_Delay(static_cast<Uint32>((kPacedFrameSeconds - spent) * 1000));
-        presentedCounter_ = SDL_GetPerformanceCounter();
-    }
+void SdlBackend::Pace() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent =
+        presentedCounter_ == 0 ? 0 : static_cast<double>(SDL_GetPerformanceCounter() - presentedCounter_) / frequency;
+    const auto waitMs = static_cast<int>(pacer_.WaitSeconds(spent) * 1000);
+    // Idle, input ends the wait at once; otherwise the rest of the refresh period is slept.
+    if (waitMs > 0 && pacer_.Idle()) SDL_WaitEventTimeout(nullptr, waitMs);
+    else if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+    presentedCounter_ = SDL_GetPerformanceCounter();
 }
 
 bool SdlBackend::ReadFrame(Screenshot& out) {

@@ -1,7 +1,7 @@
 // The SDL2 front end: a desktop window shaped like a phone screen (portrait 3:4 unless a scene
 // asks for landscape), resizable and letterboxed so the picture keeps its proportions. It feeds
 // mouse, fingers and keyboard into the world's input, draws the UI with the GPU renderer (the
-// software one when there is no GPU), paces frames on vsync and can photograph a frame.
+// software one when there is no GPU), paces frames to the display's refresh, rests on a still picture, and can photograph a frame.
 //
 // The world sees a fixed logical screen (world.screen, pixels); the window only changes how big
 // that screen is shown, never the layout.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/backend.h"
+#include "engine/app/frame_pacer.h"
 #include "engine/app/letterbox.h"
 #include "engine/ui/draw_list.h"
 
@@ -32,6 +33,9 @@ struct SdlBackendOptions {
     ScreenOrientation orientation = ScreenOrientation::Portrait;
     int windowWidth = 0, windowHeight = 0;  // 0: as large as fits the desktop
     bool vsync = true;
+    // At most one frame per display refresh, vsync or not, and slow idle steps while the picture
+    // stays the same (see FramePacer). Off: as fast as the machine goes (a rehearsal).
+    bool frameLimit = true;
     bool software = false;        // skip the GPU renderer
     float fixedFrameSeconds = 0;  // > 0: every frame advances exactly this (screenshots, checks)
     float maxFrameSeconds = 0.1f; // longer frames (a dragged window, a debugger) are cut to this
@@ -84,6 +88,7 @@ private:
     int TouchId(std::int64_t finger, bool create);
     bool SecondaryMouse(World& world, const SDL_Event& e);
     bool ReadFrame(Screenshot& out);
+    void Pace();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -95,6 +100,8 @@ private:
     ScreenOrientation orientation_ = ScreenOrientation::Portrait;
     SdlBackendOptions options_;
     bool paceByHand_ = false;
+    FramePacer pacer_;
+    bool sawEvent_ = false;
     std::uint64_t lastCounter_ = 0, presentedCounter_ = 0;
     bool mouseDown_ = false;
     bool rightDown_ = false;

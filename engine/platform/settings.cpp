@@ -41,6 +41,8 @@ public:
         if (key == "connect_timeout_ms") return Number(s_.connectTimeoutMs, value, where), true;
         if (key == "low_speed_time_s") return Number(s_.lowSpeedTimeSeconds, value, where), true;
         if (key == "max_file_bytes") return Number(s_.maxFileBytes, value, where), true;
+        if (key == "max_picture_side") return Number(s_.maxPictureSide, value, where), true;
+        if (key == "picture_budget_bytes") return Number(s_.pictureBudgetBytes, value, where), true;
         return false;
     }
 
@@ -123,6 +125,8 @@ const std::pair<const char*, const char*> kVariables[] = {
     {"ROVANTER_CONNECT_TIMEOUT_MS", "connect_timeout_ms"},
     {"ROVANTER_LOW_SPEED_TIME_S", "low_speed_time_s"},
     {"ROVANTER_MAX_FILE_BYTES", "max_file_bytes"},
+    {"ROVANTER_MAX_PICTURE_SIDE", "max_picture_side"},
+    {"ROVANTER_PICTURE_BUDGET_BYTES", "picture_budget_bytes"},
 };
 
 }  // namespace
@@ -175,6 +179,9 @@ LoadedSettings LoadSettings(const SettingsSources& sources) {
     if (f.connectTimeoutMs) applier.Number(s.connectTimeoutMs, std::to_string(*f.connectTimeoutMs), "--connect-timeout-ms");
     if (f.lowSpeedTimeSeconds) applier.Number(s.lowSpeedTimeSeconds, std::to_string(*f.lowSpeedTimeSeconds), "--low-speed-time-s");
     if (f.maxFileBytes) applier.Number(s.maxFileBytes, std::to_string(*f.maxFileBytes), "--max-file-bytes");
+    if (f.maxPictureSide) applier.Number(s.maxPictureSide, std::to_string(*f.maxPictureSide), "--max-picture-side");
+    if (f.pictureBudgetBytes)
+        applier.Number(s.pictureBudgetBytes, std::to_string(*f.pictureBudgetBytes), "--picture-budget-bytes");
     if (f.tokenFile)
         if (auto token = ReadTokenFile(*f.tokenFile, out.errors)) s.token = *token;
     s.offline = f.offline;

@@ -10,6 +10,8 @@
 //   connect_timeout_ms  ROVANTER_CONNECT_TIMEOUT_MS   --connect-timeout-ms N
 //   low_speed_time_s    ROVANTER_LOW_SPEED_TIME_S     --low-speed-time-s N
 //   max_file_bytes      ROVANTER_MAX_FILE_BYTES       --max-file-bytes N
+//   max_picture_side    ROVANTER_MAX_PICTURE_SIDE     --max-picture-side N
+//   picture_budget_bytes ROVANTER_PICTURE_BUDGET_BYTES --picture-budget-bytes N
 //   (access token)      ROVANTER_TOKEN                --token-file FILE
 //                                                     --offline
 //
@@ -36,6 +38,9 @@ struct Settings {
     long connectTimeoutMs = 15000;
     long lowSpeedTimeSeconds = 30;
     std::uint64_t maxFileBytes = 512ull * 1024 * 1024;
+    // Pictures: longest side decoded, and the sum of decoded RGBA bytes (see PictureLimits).
+    int maxPictureSide = 4096;
+    std::uint64_t pictureBudgetBytes = 256ull * 1024 * 1024;
     bool offline = false;
 
     // The value of the "authorization" header of the document requests.
@@ -51,6 +56,8 @@ struct SettingsOverrides {
     std::optional<long> connectTimeoutMs;
     std::optional<long> lowSpeedTimeSeconds;
     std::optional<std::uint64_t> maxFileBytes;
+    std::optional<int> maxPictureSide;
+    std::optional<std::uint64_t> pictureBudgetBytes;
     bool offline = false;
 };
 

@@ -21,9 +21,77 @@ Observers& observers() {
     return o;
 }
 
-// Pictures bigger than this are refused before decoding: a hostile header must not make us
-// allocate gigabytes.
-constexpr int kMaxSide = 16384;
+std::mutex limitsMutex;
+PictureLimits limits;
+std::atomic<std::uint64_t> decodedBytes{0};
+
+std::uint64_t Megabytes(std::uint64_t bytes) { return (bytes + (1u << 20) - 1) >> 20; }
+
+std::uint32_t BigEndian(std::span<const std::uint8_t> b, size_t at, int count) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < count; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+    return v;
+}
+
+std::string FirstBytes(std::span<const std::uint8_t> bytes) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < std::min<size_t>(bytes.size(), 8); ++i) {
+        if (i) out += ' ';
+        out += hex[bytes[i] >> 4];
+        out += hex[bytes[i] & 15];
+    }
+    return out;
+}
+
+void ReadPngHeader(std::span<const std::uint8_t> b, PictureHeader& h) {
+    // Signature, then the IHDR chunk: length, type, width, height.
+    if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) {
+        h.error = "PNG picture without its header (" + std::to_string(b.size()) + " bytes)";
+        return;
+    }
+    const std::uint32_t w = BigEndian(b, 16, 4), h32 = BigEndian(b, 20, 4);
+    if (w == 0 || h32 == 0 || w > INT32_MAX || h32 > INT32_MAX) {
+        h.error = "PNG picture with an impossible size (" + std::to_string(w) + " x " + std::to_string(h32) + ")";
+        return;
+    }
+    h.width = static_cast<int>(w);
+    h.height = static_cast<int>(h32);
+}
+
+void ReadJpegHeader(std::span<const std::uint8_t> b, PictureHeader& h) {
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF) {
+            h.error = "JPEG picture with a broken header";
+            return;
+        }
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) break;  // end or image data before any frame header
+        const size_t length = BigEndian(b, at + 2, 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || at + 9 > b.size()) break;
+            h.height = static_cast<int>(BigEndian(b, at + 5, 2));
+            h.width = static_cast<int>(BigEndian(b, at + 7, 2));
+            if (h.width == 0 || h.height == 0)
+                h.error = "JPEG picture with an impossible size (" + std::to_string(h.width) + " x " +
+                          std::to_string(h.height) + ")";
+            return;
+        }
+        if (length < 2) break;
+        at += 2 + length;
+    }
+    h.error = "JPEG picture without a frame header (" + std::to_string(b.size()) + " bytes)";
+}
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 }  // namespace
@@ -42,6 +110,7 @@ Texture::Texture(int width, int height)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0), id_(nextTextureId++) {}
 
 Texture::~Texture() {
+    decodedBytes -= decodedBytes_;
     std::lock_guard lock(observers().mutex);
     for (auto* o : observers().list) o->OnTextureDestroyed(id_);
 }
@@ -54,6 +123,8 @@ std::span<std::uint8_t> Texture::MutablePixels() {
 void Texture::Resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
+    decodedBytes -= decodedBytes_;
+    decodedBytes_ = 0;
     pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
     ++version_;
 }
@@ -85,7 +156,21 @@ void Texture::Fill(Color c) {
 }
 
 bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
-    DecodedImage image = DecodeImage(bytes);
+    const PictureLimits limits = CurrentPictureLimits();
+    const PictureHeader header = ReadPictureHeader(bytes);
+    if (header.error.empty()) {
+        // This texture's own pixels are given back when the new ones replace them.
+        const std::uint64_t need = static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height) * 4;
+        const std::uint64_t inUse = decodedBytes.load() - decodedBytes_;
+        if (header.width <= limits.maxSide && header.height <= limits.maxSide && inUse + need > limits.budgetBytes) {
+            lastError_ = "picture budget of " + std::to_string(Megabytes(limits.budgetBytes)) + " MB reached: " +
+                         std::to_string(Megabytes(inUse)) + " MB of pictures are decoded, this " +
+                         std::to_string(header.width) + " x " + std::to_string(header.height) + " " + header.format +
+                         " picture needs " + std::to_string(Megabytes(need)) + " MB more";
+            return false;
+        }
+    }
+    DecodedImage image = DecodeImage(bytes, limits.maxSide);
     if (!image.ok()) {
         lastError_ = image.error;
         return false;
@@ -94,32 +179,77 @@ bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
     width_ = image.width;
     height_ = image.height;
     pixels_ = std::move(image.rgba);
+    decodedBytes -= decodedBytes_;
+    decodedBytes_ = pixels_.size();
+    decodedBytes += decodedBytes_;
     ++version_;
     return true;
 }
 
+void SetPictureLimits(const PictureLimits& l) {
+    std::lock_guard lock(limitsMutex);
+    limits = l;
+}
+
+PictureLimits CurrentPictureLimits() {
+    std::lock_guard lock(limitsMutex);
+    return limits;
+}
+
+std::uint64_t DecodedPictureBytes() { return decodedBytes.load(); }
+
+PictureHeader ReadPictureHeader(std::span<const std::uint8_t> bytes) {
+    PictureHeader h;
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.empty()) {
+        h.error = "empty picture file (0 bytes)";
+    } else if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) {
+        h.format = "PNG";
+        ReadPngHeader(bytes, h);
+    } else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        h.format = "JPEG";
+        ReadJpegHeader(bytes, h);
+    } else {
+        h.error = "not a PNG or JPEG picture (" + std::to_string(bytes.size()) + " bytes starting " +
+                  FirstBytes(bytes) + ")";
+    }
+    return h;
+}
+
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes) { return DecodeImage(bytes, CurrentPictureLimits().maxSide); }
+
 std::vector<std::uint8_t> Texture::EncodeToPNG() const { return EncodePNG(width_, height_, pixels_); }
 
-DecodedImage DecodeImage(std::span<const std::uint8_t> bytes) {
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
     DecodedImage out;
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        out.error = "empty or oversized picture data";
+    const PictureHeader header = ReadPictureHeader(bytes);
+    if (!header.error.empty()) {
+        out.error = header.error;
+        return out;
+    }
+    const std::string size = std::to_string(header.width) + " x " + std::to_string(header.height);
+    if (header.width > maxSide || header.height > maxSide) {
+        out.error = std::string(header.format) + " picture too large: " + size + " pixels, the longest side allowed is " +
+                    std::to_string(maxSide);
+        return out;
+    }
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        out.error = std::string(header.format) + " picture file too large (" + std::to_string(bytes.size()) + " bytes)";
         return out;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
-        out.error = std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")";
-        return out;
-    }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        out.error = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " is too large";
-        return out;
-    }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (pixels == nullptr) {
-        out.error = std::string("picture could not be decoded (") + stbi_failure_reason() + ")";
+        out.error = std::string(header.format) + " picture of " + size + " could not be decoded (" +
+                    stbi_failure_reason() + ")";
+        return out;
+    }
+    if (w != header.width || h != header.height) {
+        stbi_image_free(pixels);
+        out.error = std::string(header.format) + " picture announces " + size + " but decodes to " + std::to_string(w) +
+                    " x " + std::to_string(h);
         return out;
     }
     out.width = w;

@@ -36,6 +36,8 @@ public:
 
     // Decodes PNG or JPEG; on success the texture takes the picture's size. On failure the
     // texture is left unchanged, the reason is kept in LastError() and false is returned.
+    // Pictures over CurrentPictureLimits() (longest side, or the budget of all decoded
+    // pictures) are refused before decoding.
     bool LoadImage(std::span<const std::uint8_t> bytes);
     const std::string& LastError() const { return lastError_; }
     std::vector<std::uint8_t> EncodeToPNG() const;
@@ -52,6 +54,7 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
+    std::uint64_t decodedBytes_ = 0;  // counted against the picture budget
     std::string lastError_;
 };
 
@@ -73,7 +76,32 @@ struct DecodedImage {
     std::string error;
     bool ok() const { return error.empty(); }
 };
-DecodedImage DecodeImage(std::span<const std::uint8_t> bytes);
+
+// What a picture file may cost once decoded. Files come from a content platform we do not
+// control: a few hundred kilobytes of PNG can claim to be 16384 x 16384 (a gigabyte of RGBA),
+// so the header is read and judged before anything is allocated.
+struct PictureLimits {
+    int maxSide = 4096;  // longest side, in pixels; larger pictures are refused
+    // Sum of the RGBA bytes of every live texture decoded from a file, across all worlds.
+    std::uint64_t budgetBytes = 256ull * 1024 * 1024;
+};
+void SetPictureLimits(const PictureLimits& limits);
+PictureLimits CurrentPictureLimits();
+// RGBA bytes held right now by textures that were decoded from files.
+std::uint64_t DecodedPictureBytes();
+
+// The dimensions a PNG or JPEG file announces, read from its first bytes only.
+struct PictureHeader {
+    const char* format = "";  // "PNG" or "JPEG"
+    int width = 0, height = 0;
+    std::string error;  // empty when the header was read
+};
+PictureHeader ReadPictureHeader(std::span<const std::uint8_t> bytes);
+
+// Header first, then the size check against `maxSide`, then the decode. Every error names the
+// format, the size or the first bytes, so that a caller can log it beside the file's name.
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, int maxSide);
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes);  // with CurrentPictureLimits()
 std::vector<std::uint8_t> EncodePNG(int width, int height, std::span<const std::uint8_t> rgba);
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
-// `rovanter inspect FILE`: JSON on stdout for a stream, the reader's error and 1 otherwise.
+// `rovanter inspect FILE`: JSON on stdout for a stream, the reader's error and 1 for a stream
+// that does not read, 2 for a file refused before reading.
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
@@ -46,9 +47,35 @@ TEST(Inspect, BadInputGivesTheReadersErrorAndExitCodeOne) {
     EXPECT_NE(err.find(": offset "), std::string::npos) << err;
     EXPECT_NE(err.find("input ends inside"), std::string::npos) << err;
 
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Rovanter::App::RunInspect("/nonexistent/file"), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open"), std::string::npos);
+}
+
+// Refused before anything is read: exit 2 and what is wrong with the file. (The executable's
+// own table, with folders and devices, is in command_line_test.cpp.)
+TEST(Inspect, FilesThatCannotBeStreamsAreRefusedBeforeReading) {
+    auto stream = Engine::Nrbf::Serialize(Rovanter::Scenario{});
+    auto ok = TempFile("rovanter-inspect-cap.orvik", stream);
+    auto header = stream;
+    header[9] = 2;  // version 2.0
+    auto version = TempFile("rovanter-inspect-version.orvik", header);
+    struct Case {
+        const char* name;
+        std::string file;
+        std::uint64_t maxBytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", "/nonexistent/file", Rovanter::App::kInspectMaxBytes, "cannot open (No such file or directory)"},
+        {"over the cap", ok.string(), 16, "bytes, more than the 16 bytes inspect reads"},
+        {"another version", version.string(), Rovanter::App::kInspectMaxBytes, "is not an MS-NRBF stream"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Rovanter::App::RunInspect(c.file, c.maxBytes), 2) << c.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+    }
+    std::filesystem::remove(ok);
+    std::filesystem::remove(version);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// Writes seed inputs for the fuzz targets: streams of every record shape we save and a few
-// documents. Usage: fuzz_seeds NRBF_DIR JSON_DIR
+// Writes seed inputs for the fuzz targets: streams of every record shape we save, a few
+// documents and small pictures. Usage: fuzz_seeds NRBF_DIR JSON_DIR [PICTURE_DIR]
+#include <stb/stb_image_write.h>
+
 #include <fstream>
 #include <string>
 
 #include "content/common_asset.h"
 #include "content/scenario.h"
+#include "engine/render/texture.h"
 #include "engine/serialization/nrbf_record.h"
 #include "inventory/file_to_save.h"
 #include "progress/stage_save_file.h"
@@ -41,10 +44,32 @@ Rovanter::Scenario Sample() {
     return s;
 }
 
+// Small PNGs of each channel count the writer has, and JPEGs, grey and colour.
+void WritePictures(const std::string& dir) {
+    auto sink = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    for (int channels = 1; channels <= 4; ++channels) {
+        const int w = 5 + channels, h = 3 + channels;
+        std::vector<uint8_t> pixels(static_cast<size_t>(w * h * channels));
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37);
+        std::vector<uint8_t> png;
+        stbi_write_png_to_func(sink, &png, w, h, channels, pixels.data(), w * channels);
+        Write(dir + "/png-" + std::to_string(channels), png);
+        if (channels == 1 || channels == 3) {
+            std::vector<uint8_t> jpeg;
+            stbi_write_jpg_to_func(sink, &jpeg, w, h, channels, pixels.data(), 80);
+            Write(dir + "/jpeg-" + std::to_string(channels), jpeg);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 4) return 2;
+    if (argc == 4) WritePictures(argv[3]);
     std::string nrbf = argv[1], json = argv[2];
     using namespace Engine::Nrbf;
     Write(nrbf + "/scenario", Serialize(Sample()));

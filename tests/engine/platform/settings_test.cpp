@@ -35,6 +35,8 @@ TEST_F(SettingsTest, DefaultsPointAtTheDemoPlatformWithSafeLimits) {
     EXPECT_TRUE(s.platformBase.ends_with("/demo")) << s.platformBase;
     EXPECT_TRUE(s.token.empty());
     EXPECT_EQ(s.maxFileBytes, 512ull * 1024 * 1024);
+    EXPECT_EQ(s.maxPictureSide, 4096);
+    EXPECT_EQ(s.pictureBudgetBytes, 256ull * 1024 * 1024);
     EXPECT_FALSE(s.offline);
 }
 
@@ -46,14 +48,18 @@ TEST_F(SettingsTest, FlagsBeatEnvironmentWhichBeatsTheFile) {
         "data_dir = /file/data\n"
         "connect_timeout_ms = 1000\n"
         "low_speed_time_s = 10\n"
-        "max_file_bytes = 1000000\n");
+        "max_file_bytes = 1000000\n"
+        "max_picture_side = 2048\n"
+        "picture_budget_bytes = 5000000\n");
     Environment env = {{"ROVANTER_PLATFORM", "https://env.example"},
+                       {"ROVANTER_MAX_PICTURE_SIDE", "1024"},
                        {"ROVANTER_CA_FILE", "/env/ca.pem"},
                        {"ROVANTER_CONNECT_TIMEOUT_MS", "2000"},
                        {"ROVANTER_TOKEN", "env-token"}};
     SettingsOverrides flags;
     flags.platformBase = "http://127.0.0.1:8080";
     flags.lowSpeedTimeSeconds = 3;
+    flags.pictureBudgetBytes = 7000000;
     flags.offline = true;
 
     LoadedSettings loaded = LoadSettings(SettingsSources{file, env, flags});
@@ -65,6 +71,8 @@ TEST_F(SettingsTest, FlagsBeatEnvironmentWhichBeatsTheFile) {
     EXPECT_EQ(s.lowSpeedTimeSeconds, 3);                  // flag over file
     EXPECT_EQ(s.dataDir, "/file/data");                   // file only
     EXPECT_EQ(s.maxFileBytes, 1000000u);                  // file only
+    EXPECT_EQ(s.maxPictureSide, 1024);                    // environment over file
+    EXPECT_EQ(s.pictureBudgetBytes, 7000000u);            // flag over file
     EXPECT_EQ(s.token, "env-token");
     EXPECT_TRUE(s.offline);
 

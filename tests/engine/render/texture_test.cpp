@@ -40,26 +40,119 @@ TEST(Texture, DecodesJpeg) {
     EXPECT_NEAR(t.GetPixel(3, 3).g, 200 / 255.0f, 0.03f);
 }
 
+std::vector<std::uint8_t> Jpeg(int w, int h) {
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(w * h * 3), 120);
+    std::vector<std::uint8_t> jpeg;
+    stbi_write_jpg_to_func(
+        [](void* c, void* d, int n) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(c);
+            v->insert(v->end(), static_cast<std::uint8_t*>(d), static_cast<std::uint8_t*>(d) + n);
+        },
+        &jpeg, w, h, 3, rgb.data(), 90);
+    return jpeg;
+}
+
+// The header claims another size; nothing after it is read before the size is judged.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t w, std::uint32_t h) {
+    auto png = Checker(5, 5);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + static_cast<size_t>(i)] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+        png[20 + static_cast<size_t>(i)] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+    }
+    return png;
+}
+
+std::vector<std::uint8_t> JpegClaiming(std::uint16_t w, std::uint16_t h) {
+    auto jpeg = Jpeg(16, 8);
+    for (size_t at = 2; at + 9 < jpeg.size(); at += 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3])) {
+        if (jpeg[at + 1] != 0xC0) continue;
+        jpeg[at + 5] = static_cast<std::uint8_t>(h >> 8), jpeg[at + 6] = static_cast<std::uint8_t>(h);
+        jpeg[at + 7] = static_cast<std::uint8_t>(w >> 8), jpeg[at + 8] = static_cast<std::uint8_t>(w);
+        break;
+    }
+    return jpeg;
+}
+
 TEST(Texture, BadBytesAreReportedAndLeaveTheTextureAlone) {
     auto png = Checker(5, 5);
-    std::vector<std::vector<std::uint8_t>> cases = {
-        {},
-        {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'},
-        std::vector<std::uint8_t>(png.begin(), png.begin() + 40),  // truncated after the header
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
     };
-    // A header that claims a 100000 x 100000 picture.
-    auto huge = png;
-    huge[16] = 0, huge[17] = 1, huge[18] = 0x86, huge[19] = 0xA0;
-    huge[20] = 0, huge[21] = 1, huge[22] = 0x86, huge[23] = 0xA0;
-    cases.push_back(huge);
-    for (const auto& bytes : cases) {
+    std::vector<std::uint8_t> random(600);
+    for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<std::uint8_t>((i * 7919 + 13) % 251);
+    const Case cases[] = {
+        {"empty file", {}, "empty picture file (0 bytes)"},
+        {"text", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}, "not a PNG or JPEG picture (9 bytes starting 6e 6f 74"},
+        {"random bytes", random, "not a PNG or JPEG picture (600 bytes"},
+        {"PNG signature only", std::vector<std::uint8_t>(png.begin(), png.begin() + 8), "PNG picture without its header"},
+        {"truncated after the header", std::vector<std::uint8_t>(png.begin(), png.begin() + 40),
+         "PNG picture of 5 x 5 could not be decoded"},
+        {"PNG of 20000 x 20000", PngClaiming(20000, 20000),
+         "PNG picture too large: 20000 x 20000 pixels, the longest side allowed is 4096"},
+        {"PNG, one long side", PngClaiming(4097, 16), "PNG picture too large: 4097 x 16 pixels"},
+        {"PNG of 0 x 5", PngClaiming(0, 5), "PNG picture with an impossible size (0 x 5)"},
+        {"JPEG of 10000 x 10000", JpegClaiming(10000, 10000), "JPEG picture too large: 10000 x 10000 pixels"},
+        {"JPEG without a frame", {0xFF, 0xD8, 0xFF, 0xD9}, "JPEG picture without a frame header"},
+    };
+    for (const auto& c : cases) {
         Texture t(4, 4);
         t.Fill(Color::White());
-        EXPECT_FALSE(t.LoadImage(bytes));
-        EXPECT_FALSE(t.LastError().empty());
-        EXPECT_EQ(t.Width(), 4);
-        EXPECT_EQ(t.GetPixel(2, 2), Color::White());
+        EXPECT_FALSE(t.LoadImage(c.bytes)) << c.name;
+        EXPECT_NE(t.LastError().find(c.message), std::string::npos) << c.name << ": " << t.LastError();
+        EXPECT_EQ(t.Width(), 4) << c.name;
+        EXPECT_EQ(t.GetPixel(2, 2), Color::White()) << c.name;
     }
+}
+
+TEST(Texture, HeadersAnnounceTheSizeOfBothFormats) {
+    const PictureHeader png = ReadPictureHeader(Checker(7, 3));
+    EXPECT_EQ(std::string(png.format), "PNG");
+    EXPECT_EQ(png.width, 7);
+    EXPECT_EQ(png.height, 3);
+    const PictureHeader jpeg = ReadPictureHeader(Jpeg(16, 8));
+    EXPECT_EQ(std::string(jpeg.format), "JPEG");
+    EXPECT_EQ(jpeg.width, 16);
+    EXPECT_EQ(jpeg.height, 8);
+}
+
+// Restores the process-wide limits whatever a test sets.
+struct ScopedLimits {
+    explicit ScopedLimits(PictureLimits l) : saved(CurrentPictureLimits()) { SetPictureLimits(l); }
+    ~ScopedLimits() { SetPictureLimits(saved); }
+    PictureLimits saved;
+};
+
+TEST(Texture, TheLongestSideIsASetting) {
+    ScopedLimits limits({.maxSide = 6, .budgetBytes = 1u << 20});
+    Texture t(1, 1);
+    EXPECT_TRUE(t.LoadImage(Checker(6, 2))) << t.LastError();
+    EXPECT_FALSE(t.LoadImage(Checker(2, 7)));
+    EXPECT_NE(t.LastError().find("PNG picture too large: 2 x 7 pixels, the longest side allowed is 6"), std::string::npos)
+        << t.LastError();
+}
+
+TEST(Texture, DecodedPicturesShareABudgetAndGiveItBackWhenTheyGo) {
+    const std::uint64_t before = DecodedPictureBytes();
+    ScopedLimits limits({.maxSide = 4096, .budgetBytes = before + 3 * 32 * 32 * 4});
+    std::vector<std::unique_ptr<Texture>> live;
+    for (int i = 0; i < 3; ++i) {
+        live.push_back(std::make_unique<Texture>(1, 1));
+        ASSERT_TRUE(live.back()->LoadImage(Checker(32, 32))) << i << ": " << live.back()->LastError();
+    }
+    EXPECT_EQ(DecodedPictureBytes(), before + 3 * 32 * 32 * 4);
+    Texture fourth(1, 1);
+    EXPECT_FALSE(fourth.LoadImage(Checker(32, 32)));
+    EXPECT_NE(fourth.LastError().find("picture budget of 1 MB reached"), std::string::npos) << fourth.LastError();
+    EXPECT_NE(fourth.LastError().find("this 32 x 32 PNG picture needs 1 MB more"), std::string::npos) << fourth.LastError();
+    // A texture that loads again gives back its old pixels first.
+    EXPECT_TRUE(live[0]->LoadImage(Checker(32, 32))) << live[0]->LastError();
+    live.pop_back();
+    EXPECT_TRUE(fourth.LoadImage(Checker(32, 32))) << fourth.LastError();
+    fourth.Resize(2, 2);
+    live.clear();
+    EXPECT_EQ(DecodedPictureBytes(), before);
 }
 
 TEST(Texture, PixelChangesBumpTheVersion) {

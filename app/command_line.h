@@ -1,0 +1,62 @@
+// The player's command line, defined once for both executables: `rovanter` (the front, which
+// links nothing heavy, so that --help and inspect start in a few milliseconds) and the player
+// it hands every other command to (see front_main.cpp).
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/sample_scene.h"
+#include "app/startup_command.h"
+
+namespace Rovanter::App {
+
+inline constexpr int kBadCommandLine = 2;
+inline constexpr int kUnexpectedError = 70;
+inline constexpr int kMaxWindowSide = 16384;
+
+struct PlayerOptions {
+    bool headless = false;
+    std::int64_t frames = -1;
+    std::string screenshot;
+    std::int64_t screenshotFrames = 0;
+    double screenshotDelay = -1;
+    bool landscape = false;
+    bool software = false;
+    std::vector<int> windowSize;
+    std::string scene = Rovanter::kSampleSceneName;
+    std::string popup;
+    bool rehearse = false;
+    std::string screenshotsDir;
+    bool throwForTest = false;
+};
+
+struct CommandLine {
+    CLI::App app{"Rovanter: plays location-based adventure scenarios"};
+    PlayerOptions o;
+    StartupOptions startup;
+    std::string inspectFile;
+    CLI::App* inspect = nullptr;
+    CommandLine();
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+};
+
+// -1 when the command is to run; otherwise the exit code (0 after --help, kBadCommandLine after
+// a parse error, both printed).
+int Parse(CommandLine& line, int argc, char** argv);
+
+// The last handler of both executables: runs `run`, and turns an exception nobody caught into
+// a message on stderr and kUnexpectedError.
+int RunGuarded(int (*run)(int, char**), int argc, char** argv);
+
+// Everything the command line asks that cannot be done, checked before anything starts.
+// `scenes`: every engine scene --scene may name (the player's own and one per game scene type).
+std::vector<std::string> CheckCommandLine(const PlayerOptions& o, const StartupOptions& startup,
+                                          std::span<const std::string_view> scenes);
+
+}  // namespace Rovanter::App
