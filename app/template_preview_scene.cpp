@@ -1,5 +1,6 @@
 #include "app/template_preview_scene.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "inventory/inventory_item.h"
 #include "inventory/inventory_screen.h"
 #include "minigames/framework/scene_template.h"
+#include "ui/orientation_controller.h"
 
 namespace Rovanter {
 namespace {
@@ -61,6 +63,10 @@ std::vector<Orvik::Inventory::InventoryItemPtr> PreviewItems() {
 void Build(Engine::Scene& scene) {
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
+    // The preview plays the way the phone is held when it opens.
+    const ScreenOrientation orientation = scene.GetWorld().screen.orientation;
+    const bool landscape = IsLandscape(orientation);
+    OrientScene(canvas, orientation);
     UI::AddImage(UI::CreateFill(root, "Sky"), Color::Rgba8(34, 52, 88));
     RectTransform& water = UI::CreateRect(root, "Water", {0.5f, 0}, {0, 380}, {0, 760});
     water.anchorMin = {0, 0};
@@ -72,8 +78,11 @@ void Build(Engine::Scene& scene) {
     miss.onClick.AddConfiguredListener([g = Ref<LanternGame>(game)] {
         if (g && g->State() == GameState::PLAY) g->AddError();
     });
-    const Vector2 spots[] = {{-450, 350}, {-120, 520}, {260, 300}, {480, 620}, {40, 60}};
-    for (size_t i = 0; i < std::size(spots); ++i) {
+    // Sideways, the lanterns spread along the width and stay clear of the header.
+    const std::array<Vector2, 5> upright{{{-450, 350}, {-120, 520}, {260, 300}, {480, 620}, {40, 60}}};
+    const std::array<Vector2, 5> sideways{{{-700, 180}, {-320, 380}, {120, 150}, {560, 360}, {-60, -120}}};
+    const auto& spots = landscape ? sideways : upright;
+    for (size_t i = 0; i < spots.size(); ++i) {
         Button& lantern = UI::CreateButton(root, "Lantern" + std::to_string(i), "", {0.5f, 0.5f}, spots[i], {190, 190},
                                            Color::Rgba8(90, 110, 140));
         lantern.GetComponent<Image>()->sprite = Shapes::Disc(190);
@@ -85,7 +94,7 @@ void Build(Engine::Scene& scene) {
     auto parts = Orvik::MiniGames::BuildSceneTemplate(root, game,
                                                       {"Allumez toutes les lanternes en les touchant. Attention : "
                                                        "chaque touche dans l'eau compte comme une erreur.",
-                                                       false});
+                                                       landscape});
     parts.popups->tutoPopup->mustBeDisplayedOnAwake = true;
     parts.timer->delay = 90;
     // What the loot popup lists when the preview opens it: the scene's coins and two finds.
