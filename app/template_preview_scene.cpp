@@ -47,8 +47,14 @@ SpritePtr Medallion(Color color) {
     auto t = std::make_shared<Texture>(160, 160);
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 160; ++x) {
-            const float d = std::hypot(static_cast<float>(x) - 80, static_cast<float>(y) - 80);
-            if (d < 76) t->SetPixel(x, y, d < 56 ? color : Color::Rgba8(250, 236, 200));
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - 80, static_cast<float>(y) + 0.5f - 80);
+            // Edges drawn with their coverage, so the medallion stays round when scaled.
+            const float inner = Mathf::Clamp01(56.5f - d), outer = Mathf::Clamp01(76.5f - d);
+            if (outer <= 0) continue;
+            const Color rim = Color::Rgba8(250, 236, 200);
+            Color c{Mathf::Lerp(rim.r, color.r, inner), Mathf::Lerp(rim.g, color.g, inner), Mathf::Lerp(rim.b, color.b, inner), 1};
+            c.a = outer;
+            t->SetPixel(x, y, c);
         }
     return Sprite::FromTexture(t);
 }
