@@ -86,7 +86,7 @@ void Build(Engine::Scene& scene) {
     });
     // Sideways, the lanterns spread along the width and stay clear of the header.
     const std::array<Vector2, 5> upright{{{-450, 350}, {-120, 520}, {260, 300}, {480, 620}, {40, 60}}};
-    const std::array<Vector2, 5> sideways{{{-700, 180}, {-320, 380}, {120, 150}, {560, 360}, {-60, -120}}};
+    const std::array<Vector2, 5> sideways{{{-700, 180}, {-380, 330}, {120, 150}, {560, 360}, {-60, -120}}};
     const auto& spots = landscape ? sideways : upright;
     for (size_t i = 0; i < spots.size(); ++i) {
         Button& lantern = UI::CreateButton(root, "Lantern" + std::to_string(i), "", {0.5f, 0.5f}, spots[i], {190, 190},
