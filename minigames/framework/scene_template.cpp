@@ -154,11 +154,12 @@ void BuildEntryModels(Builder& b, GameObject& models, Ref<GameObject>& coinModel
     UI::Rounded(*item.GetComponent<Image>(), 36);
     GameObject& itemObject = item.GetGameObject();
     itemObject.Find("Text")->SetActive(false);
-    RectTransform& icon = UI::CreateRect(itemObject, "Icon", {0.5f, 1}, {0, -140}, {230, 230});
+    // A name of two lines (three on the smallest phones) fits under the picture.
+    RectTransform& icon = UI::CreateRect(itemObject, "Icon", {0.5f, 1}, {0, -120}, {200, 200});
     Image& iconImage = UI::AddImage(icon);
     iconImage.preserveAspect = true;
     iconImage.raycastTarget = false;
-    RectTransform& name = UI::CreateRect(itemObject, "Name", {0.5f, 0}, {0, 55}, {290, 90});
+    RectTransform& name = UI::CreateRect(itemObject, "Name", {0.5f, 0}, {0, 72}, {300, 124});
     Text& nameText = UI::AddText(name, "", 40, TextAnchor::MiddleCenter, kInk);
     nameText.fontStyle = FontStyle::Bold;
     auto& entry = itemObject.AddComponentWith<Popups::ItemButton>([&](Popups::ItemButton& e) {
