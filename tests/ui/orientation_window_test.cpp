@@ -92,6 +92,28 @@ TEST_F(Window, APortraitSceneThenALandscapeSceneTurnTheWindowAndTheCanvas) {
     }
 }
 
+TEST_F(Window, TheTopMenuTurnsTheWindowUprightAndBackToTheScene) {
+    Open(720, 405);
+    Canvas& overlay = LoadSceneOfType("Puzzle_Landscape");
+    Canvas& menu = UI::CreateCanvas(*world.ActiveScene(), "TopMenu");
+    auto& check = menu.GetGameObject().AddComponentWith<OrientationCheck>([&](OrientationCheck& c) { c.canvasScaler = menu; });
+    OrientScene(overlay, ScreenOrientation::Landscape, &check);
+    Frame();
+    EXPECT_GT(WindowSize().x, WindowSize().y);
+
+    check.CheckOrientation();
+    Frame();
+    EXPECT_LT(WindowSize().x, WindowSize().y) << "the menu is read upright";
+    EXPECT_EQ(menu.referenceResolution, Canvas::kPortrait);
+    EXPECT_NEAR(menu.GetComponent<RectTransform>()->size().x, 1536, 0.5f);
+
+    check.RestoreOrientation();
+    Frame();
+    EXPECT_GT(WindowSize().x, WindowSize().y) << "back to the scene's landscape";
+    EXPECT_EQ(menu.referenceResolution, Canvas::kLandscape);
+    EXPECT_NEAR(menu.GetComponent<RectTransform>()->size().y, 1536, 0.5f);
+}
+
 TEST_F(Window, ATallPhoneScreenIsFilledWithoutBars) {
     Open(540, 1170);  // 1080 x 2340 at half size
     Canvas& canvas = LoadSceneOfType("Quiz");
