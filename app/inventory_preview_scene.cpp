@@ -6,6 +6,7 @@
 #include "inventory/category_controller.h"
 #include "inventory/initialize_inventory.h"
 #include "inventory/inventory_screen.h"
+#include "ui/orientation_controller.h"
 
 namespace Rovanter {
 namespace {
@@ -52,6 +53,7 @@ std::shared_ptr<Inventory> PreviewInventory() {
 
 void Build(Engine::Scene& scene) {
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
+    OrientScene(canvas, scene.GetWorld().screen.orientation);
     UI::AddImage(UI::CreateFill(canvas.GetGameObject(), "Background"), Color::Rgba8(34, 52, 88));
     BuildInventoryScreen(canvas.GetGameObject(), PreviewInventory(), {"Inventaire", "Retour"});
 }

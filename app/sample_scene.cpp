@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/factory.h"
+#include "ui/orientation_controller.h"
 
 namespace Rovanter {
 namespace {
@@ -55,20 +56,29 @@ private:
 void Build(Engine::Scene& scene) {
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
+    const ScreenOrientation orientation = scene.GetWorld().screen.orientation;
+    OrientScene(canvas, orientation);
+    // Sideways the screen is too short for one column: pictures on the left, the rest on the right.
+    const bool landscape = IsLandscape(orientation);
     UI::AddImage(UI::CreateFill(root, "Background"), Color::Rgba8(246, 241, 231));
 
-    RectTransform& title = UI::CreateRect(root, "Title", {0.5f, 1}, {0, -130}, {1400, 140});
+    RectTransform& title = UI::CreateRect(root, "Title", {0.5f, 1}, {0, landscape ? -110.0f : -130.0f}, {1400, 140});
     UI::AddText(title, "Rovanter — Été à Genève, 12 €", 72, TextAnchor::MiddleCenter, Color::Rgba8(50, 40, 30));
 
     auto sprite = Sprite::FromTexture(MakeLandscape());
-    RectTransform& picture = UI::CreateRect(root, "Picture", {0.5f, 1}, {-340, -460}, {640, 400});
+    const Vector2 picturesAt = landscape ? Vector2{-560, -430} : Vector2{-340, -460};
+    const Vector2 nextPicture = landscape ? Vector2{0, -450} : Vector2{680, 0};
+    RectTransform& picture = UI::CreateRect(root, "Picture", {0.5f, 1}, picturesAt, {640, 400});
     UI::AddImage(picture, Color::White(), sprite);
-    RectTransform& tinted = UI::CreateRect(root, "TintedPicture", {0.5f, 1}, {340, -460}, {640, 400});
+    RectTransform& tinted = UI::CreateRect(root, "TintedPicture", {0.5f, 1}, picturesAt + nextPicture, {640, 400});
     UI::AddImage(tinted, Color{0.3f, 0.6f, 1.0f, 0.5f}, sprite);
 
-    RectTransform& counter = UI::CreateRect(root, "Counter", {0.5f, 0.5f}, {0, 280}, {1200, 120});
+    const Vector2 controlsAnchor = landscape ? Vector2{0.5f, 1} : Vector2{0.5f, 0.5f};
+    const float controlsX = landscape ? 420.0f : 0.0f;
+    RectTransform& counter =
+        UI::CreateRect(root, "Counter", controlsAnchor, {controlsX, landscape ? -300.0f : 280.0f}, {landscape ? 1000.0f : 1200.0f, 120});
     Text& counterText = UI::AddText(counter, "0 touches", 64, TextAnchor::MiddleCenter, Color::Rgba8(30, 30, 30));
-    Button& button = UI::CreateButton(root, "Button", "Touchez-moi", {0.5f, 0.5f}, {0, 100}, {700, 170});
+    Button& button = UI::CreateButton(root, "Button", "Touchez-moi", controlsAnchor, {controlsX, landscape ? -490.0f : 100.0f}, {700, 170});
     button.transition = Selectable::Transition::ColorTint;
     button.colors.pressedColor = Color::Rgba8(150, 150, 150);
     root.AddComponentWith<ClickCounter>([&](ClickCounter& c) {
@@ -76,7 +86,7 @@ void Build(Engine::Scene& scene) {
         c.label = counterText;
     });
 
-    ScrollRect& scroll = UI::CreateScrollView(root, "ScrollView", {0.5f, 0}, {0, 520}, {1100, 700});
+    ScrollRect& scroll = UI::CreateScrollView(root, "ScrollView", {0.5f, 0}, {controlsX, landscape ? 460.0f : 520.0f}, {1100, 700});
     GameObject& content = scroll.content->GetGameObject();
     const char* stages[] = {"Étape 1 : la cathédrale", "Étape 2 : le jet d'eau", "Étape 3 : la vieille ville",
                             "Étape 4 : le parc des Bastions", "Étape 5 : le musée", "Étape 6 : le port",

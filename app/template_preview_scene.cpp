@@ -1,5 +1,6 @@
 #include "app/template_preview_scene.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/core/log.h"
 #include "inventory/inventory_item.h"
 #include "minigames/framework/scene_template.h"
+#include "ui/orientation_controller.h"
 
 namespace Rovanter {
 namespace {
@@ -17,8 +19,14 @@ SpritePtr Medallion(Color color) {
     auto t = std::make_shared<Texture>(160, 160);
     for (int y = 0; y < 160; ++y)
         for (int x = 0; x < 160; ++x) {
-            const float d = std::hypot(static_cast<float>(x) - 80, static_cast<float>(y) - 80);
-            if (d < 76) t->SetPixel(x, y, d < 56 ? color : Color::Rgba8(250, 236, 200));
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - 80, static_cast<float>(y) + 0.5f - 80);
+            // Edges drawn with their coverage, so the medallion stays round when scaled.
+            const float inner = Mathf::Clamp01(56.5f - d), outer = Mathf::Clamp01(76.5f - d);
+            if (outer <= 0) continue;
+            const Color rim = Color::Rgba8(250, 236, 200);
+            Color c{Mathf::Lerp(rim.r, color.r, inner), Mathf::Lerp(rim.g, color.g, inner), Mathf::Lerp(rim.b, color.b, inner), 1};
+            c.a = outer;
+            t->SetPixel(x, y, c);
         }
     return Sprite::FromTexture(t);
 }
@@ -38,7 +46,14 @@ bool RegisterTemplatePreviewScene(World& world, const GameRegistry& games) {
         return false;
     }
     world.RegisterScene({kTemplatePreviewSceneName, "Scenes/TemplatePreview.scene", [build = game->build](Engine::Scene& scene) {
-                             build(scene, {std::string(kTemplatePreviewGameType), false});
+                             // The preview plays the way the phone is held when it opens.
+                             const ScreenOrientation orientation = scene.GetWorld().screen.orientation;
+                             build(scene, {std::string(kTemplatePreviewGameType), IsLandscape(orientation)});
+                             for (const auto& root : scene.Roots())
+                                 if (auto* canvas = root->GetComponent<Canvas>()) {
+                                     OrientScene(*canvas, orientation);
+                                     break;
+                                 }
                              // What the loot popup lists when the preview opens it: coins and two finds.
                              for (const auto& root : scene.Roots())
                                  if (auto* loot = root->GetComponentInChildren<Orvik::Popups::LootDisplayer>(true)) {

@@ -4,6 +4,7 @@
 
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
+#include "engine/ui/fit_in_parent.h"
 
 namespace Orvik::Inventory {
 
@@ -129,6 +130,10 @@ ItemDescriptionController& BuildDescription(GameObject& screen, const Ref<Invent
     UI::AddImage(view, Color{0, 0, 0, 0.75f});  // also keeps touches off the list below
     RectTransform& card = UI::CreateRect(view.GetGameObject(), "Card", {0.5f, 0.5f}, {0, 0}, {1400, 1840});
     UI::Rounded(UI::AddImage(card, kCard), 56);
+    // The card is as tall as its picture and text, with no empty band under its button.
+    card.GetGameObject().AddComponentWith<ContentSizeFitter>([](ContentSizeFitter& f) { f.verticalFit = ContentSizeFitter::FitMode::PreferredSize; });
+    // Held sideways the screen is shorter than the card: the card shrinks to fit, title included.
+    view.GetGameObject().AddComponentWith<ScaleToFitParent>([&](ScaleToFitParent& f) { f.content = card; });
     card.GetGameObject().AddComponentWith<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
         g.padding = {50, 50, 60, 60};
         g.spacing = 40;

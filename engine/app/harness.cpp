@@ -11,6 +11,8 @@ namespace Engine {
 Harness::Harness(int screenWidth, int screenHeight) : owned_(std::make_unique<World>()), world_(owned_.get()) {
     world_->screen.width = screenWidth;
     world_->screen.height = screenHeight;
+    // A screen wider than high is a phone held sideways.
+    if (screenWidth > screenHeight) world_->screen.orientation = ScreenOrientation::Landscape;
     UISystem::Install(*world_);
 }
 

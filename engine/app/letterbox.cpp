@@ -1,6 +1,7 @@
 #include "engine/app/letterbox.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -16,6 +17,14 @@ Letterbox Letterbox::Fit(Vector2 screen, Vector2 output) {
     // Whole pixels for the offset keep the screen's edges crisp.
     box.offset = {std::floor((output.x - screen.x * box.scale) / 2), std::floor((output.y - screen.y * box.scale) / 2)};
     return box;
+}
+
+Vector2 ScreenForWindow(Vector2 output, ScreenOrientation orientation) {
+    const bool landscape = IsLandscape(orientation);
+    const float shortSide = landscape ? output.y : output.x, longSide = landscape ? output.x : output.y;
+    const float shape = shortSide > 0 && longSide > 0 ? std::clamp(shortSide / longSide, kNarrowestPhone, kSquarestPhone) : kSquarestPhone;
+    const float length = std::round(kScreenShortSide / shape);
+    return landscape ? Vector2{length, kScreenShortSide} : Vector2{kScreenShortSide, length};
 }
 
 Vector2 Letterbox::ToOutput(Vector2 p) const { return {offset.x + p.x * scale, offset.y + (screen.y - p.y) * scale}; }

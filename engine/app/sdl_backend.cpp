@@ -46,6 +46,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(World& world, const SdlBackendOpt
     b->options_ = options;
     b->orientation_ = options.orientation;
     const Vector2 screen = LogicalScreenSize(options.orientation);
+    world.screen.orientation = options.orientation;
     world.screen.width = static_cast<int>(screen.x);
     world.screen.height = static_cast<int>(screen.y);
     int w = options.windowWidth, h = options.windowHeight;
@@ -95,11 +96,17 @@ std::string SdlBackend::RendererName() const {
     return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
 }
 
-void SdlBackend::UpdateLetterbox(const World& world) {
+void SdlBackend::UpdateLetterbox(World& world) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    box_ = Letterbox::Fit({static_cast<float>(world.screen.width), static_cast<float>(world.screen.height)},
-                          {static_cast<float>(ow), static_cast<float>(oh)});
+    const Vector2 output{static_cast<float>(ow), static_cast<float>(oh)};
+    // The screen takes the window's shape, so the canvases lay out in the size the player sees.
+    if (ow > 0 && oh > 0) {
+        const Vector2 screen = ScreenForWindow(output, world.screen.orientation);
+        world.screen.width = static_cast<int>(screen.x);
+        world.screen.height = static_cast<int>(screen.y);
+    }
+    box_ = Letterbox::Fit({static_cast<float>(world.screen.width), static_cast<float>(world.screen.height)}, output);
 }
 
 Vector2 SdlBackend::WindowToScreen(float x, float y) const {
@@ -149,6 +156,7 @@ bool SdlBackend::SecondaryMouse(World& world, const SDL_Event& e) {
 }
 
 bool SdlBackend::PumpEvents(World& world) {
+    FollowScreenOrientation(world);
     UpdateLetterbox(world);
     bool open = true;
     SDL_Event e;
@@ -279,17 +287,25 @@ bool SdlBackend::ReadFrame(Screenshot& out) {
     return true;
 }
 
+// ---- turning the phone: a scene sets world.screen.orientation, the window follows.
+
 void SdlBackend::SetOrientation(World& world, ScreenOrientation orientation) {
-    if (orientation == orientation_) return;
-    orientation_ = orientation;
-    const Vector2 screen = LogicalScreenSize(orientation);
-    world.screen.width = static_cast<int>(screen.x);
-    world.screen.height = static_cast<int>(screen.y);
-    // The window turns with the phone: its sides swap.
+    world.screen.SetOrientation(orientation);
+    FollowScreenOrientation(world);
+    UpdateLetterbox(world);
+}
+
+void SdlBackend::FollowScreenOrientation(const World& world) {
+    if (world.screen.orientation == orientation_) return;
+    orientation_ = world.screen.orientation;
+    TurnWindow(IsLandscape(orientation_));
+}
+
+void SdlBackend::TurnWindow(bool landscape) {
+    // The window turns with the phone: its sides swap, so a 9:16 window becomes 16:9.
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if ((w > h) != (screen.x > screen.y)) SDL_SetWindowSize(window_, h, w);
-    UpdateLetterbox(world);
+    if ((w > h) != landscape && w != h) SDL_SetWindowSize(window_, h, w);
 }
 
 }  // namespace Engine

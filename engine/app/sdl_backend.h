@@ -1,10 +1,12 @@
-// The SDL2 front end: a desktop window shaped like a phone screen (portrait 3:4 unless a scene
-// asks for landscape), resizable and letterboxed so the picture keeps its proportions. It feeds
-// mouse, fingers and keyboard into the world's input, draws the UI with the GPU renderer (the
-// software one when there is no GPU), paces frames to the display's refresh, rests on a still picture, and can photograph a frame.
+// The SDL2 front end: a desktop window shaped like a phone screen (portrait 9:16 unless a scene
+// asks for landscape), resizable; the screen fills it when its shape is a phone's and is
+// letterboxed otherwise. It feeds mouse, fingers and keyboard into the world's input, draws the
+// UI with the GPU renderer (the software one when there is no GPU), paces frames to the
+// display's refresh, rests on a still picture, and can photograph a frame.
 //
-// The world sees a fixed logical screen (world.screen, pixels); the window only changes how big
-// that screen is shown, never the layout.
+// The world sees a logical screen (world.screen, pixels) with a fixed short side; the window's
+// shape decides the long side, its size only how big the screen is shown. A scene turns the
+// phone by setting world.screen's orientation; the window turns at the next frame.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +62,7 @@ public:
     float FrameDelta() override;
     void Present(World& world) override;
 
-    // Turns the phone: the logical screen swaps its sides and the window follows.
+    // Turns the phone at once: the logical screen swaps its sides and the window follows.
     void SetOrientation(World& world, ScreenOrientation orientation);
     ScreenOrientation Orientation() const { return orientation_; }
 
@@ -83,7 +85,9 @@ public:
 
 private:
     SdlBackend() = default;
-    void UpdateLetterbox(const World& world);
+    void UpdateLetterbox(World& world);
+    void FollowScreenOrientation(const World& world);
+    void TurnWindow(bool landscape);
     Vector2 WindowToScreen(float x, float y) const;
     int TouchId(std::int64_t finger, bool create);
     bool SecondaryMouse(World& world, const SDL_Event& e);

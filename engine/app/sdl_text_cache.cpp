@@ -41,6 +41,8 @@ const RenderedText& SdlTextCache::Get(const Text& label, float scale, Vector2 re
         }
         fontSize = fit->second;
     }
+    // Below this height a label is a smudge on a small phone, whatever size the layout asked for.
+    if (fontSize * scale < kMinReadablePixels) fontSize = kMinReadablePixels / scale;
     TextLayoutRequest r = TtfTextMeasurer::RequestFor(label, label.text, scale, label.wrap ? rectSize.x : 0);
     r.fontSize = fontSize;
     r.color = {color.r, color.g, color.b, 1};

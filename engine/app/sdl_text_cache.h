@@ -29,6 +29,9 @@ public:
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
+    // The smallest text drawn, in output pixels: smaller sizes are raised to it.
+    static constexpr float kMinReadablePixels = 11;
+
     // The label drawn at `scale` output pixels per label unit, with its rectangle's size in
     // label units (width for wrapping, height for vertical clipping) and its colour.
     const RenderedText& Get(const Text& label, float scale, Vector2 rectSize, Color color);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/texture.h"
 
@@ -20,6 +22,10 @@ struct UploadedTexture {
     SDL_Texture* texture = nullptr;
     std::uint32_t modulation = 0xFFFFFFFFu;  // r, g, b, a bytes from the high end
 };
+
+// `rgba` with every fully clear texel next to visible ones given their average colour, so that
+// filtering never blends a shape's edge with black.
+void BleedIntoClearTexels(std::span<const std::uint8_t> rgba, int width, int height, std::vector<std::uint8_t>& out);
 
 class SdlTextureCache final : public TextureObserver {
 public:
@@ -46,6 +52,7 @@ private:
     };
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;
+    std::vector<std::uint8_t> bled_;  // upload buffer, kept to spare an allocation per upload
     int uploads_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 
 namespace Engine {
@@ -30,12 +31,6 @@ public:
     virtual void OnFixedStep(World&) {}
     virtual void OnInput(World&) {}
     virtual void OnLayout(World&) {}
-};
-
-struct Screen {
-    int width = 1536;
-    int height = 2048;
-    float dpi = 160;
 };
 
 class World {

@@ -1,6 +1,10 @@
 #include "minigames/framework/scene_template.h"
 
+#include <algorithm>
+
 #include "engine/render/shapes.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/fit_in_parent.h"
 #include "engine/ui/factory.h"
 #include "inventory/inventory_screen.h"
 #include "minigames/framework/loot_displayer.h"
@@ -20,6 +24,45 @@ constexpr Color kInk = Color::Rgba8(58, 42, 30);
 constexpr Color kGood = Color::Rgba8(76, 160, 96);
 constexpr Color kBad = Color::Rgba8(204, 76, 64);
 constexpr Color kNeutral = Color::Rgba8(120, 132, 140);
+
+// The medal of a popup rises this far above its window's top edge.
+constexpr float kEmblemOverhang = 110;
+// Loot cards: three to a row; up to two rows show at once, more scroll.
+constexpr Vector2 kLootCard{320, 360};
+constexpr float kLootGap = 24;
+constexpr int kLootColumns = 3;
+constexpr int kLootRowsShown = 2;
+constexpr float kLootTop = 300;     // window top to the cards: medal, title, underline
+constexpr float kLootBottom = 300;  // cards to the window's bottom: the continue button
+
+// The loot window takes the height of the cards it lists, so no empty area stays under them.
+class LootWindowSizer : public Cloneable<LootWindowSizer> {
+public:
+    Ref<RectTransform> window;
+    Ref<RectTransform> scroll;
+    Ref<GameObject> grid;
+
+    static float CardsHeight(int entries) {
+        const int rows = std::clamp((entries + kLootColumns - 1) / kLootColumns, 1, kLootRowsShown);
+        return static_cast<float>(rows) * kLootCard.y + static_cast<float>(rows - 1) * kLootGap + 2 * kLootGap;
+    }
+    void Size() {
+        RectTransform* w = window.Get();
+        RectTransform* sc = scroll.Get();
+        const GameObject* g = grid.Get();
+        if (w == nullptr || sc == nullptr || g == nullptr) return;
+        int entries = 0;
+        for (const auto& child : g->Children()) entries += child->ActiveSelf() ? 1 : 0;
+        const float cards = CardsHeight(entries);
+        sc->sizeDelta.y = cards;
+        sc->anchoredPosition.y = -kLootTop - cards / 2;
+        w->sizeDelta.y = kLootTop + cards + kLootBottom;
+    }
+
+protected:
+    void OnEnable() override { Size(); }
+    void OnLateUpdate() override { Size(); }
+};
 
 struct Builder {
     SceneTemplate& t;
@@ -57,16 +100,22 @@ struct Builder {
         UI::AddImage(rt, Color::Clear());
         o.AddComponent<CanvasGroup>();
         o.AddComponentWith<Animator>([](Animator& a) { a.controller = Popups::PopupAnimatorController(); });
-        RectTransform& w = UI::CreateRect(o, "Window", {0.5f, 0.5f}, {0, 0}, windowSize);
+        // Lowered by half the medal's rise, window and medal together sit in the middle.
+        RectTransform& w = UI::CreateRect(o, "Window", {0.5f, 0.5f}, {0, -kEmblemOverhang / 2}, windowSize);
         UI::Rounded(UI::AddImage(w, kCream), 56);
         window = &w.GetGameObject();
+        // A phone held sideways is shorter than most windows: they shrink to fit.
+        o.AddComponentWith<ScaleToFitParent>([&](ScaleToFitParent& f) {
+            f.content = w;
+            f.extraHeight = kEmblemOverhang;
+        });
         Popups::Popup& p = o.AddComponentWith<Popups::Popup>([&](Popups::Popup& pp) { pp.blackScreenManager = blackScreens; });
         return p;
     }
 
     // A medal over the window's top edge, and the title with an accent line under it.
     void Title(GameObject& window, std::string_view key, std::string text, const char* glyph, Color medal) {
-        RectTransform& emblem = UI::CreateRect(window, "Emblem", {0.5f, 1}, {0, 0}, {220, 220});
+        RectTransform& emblem = UI::CreateRect(window, "Emblem", {0.5f, 1}, {0, 0}, {2 * kEmblemOverhang, 2 * kEmblemOverhang});
         UI::AddImage(emblem, kCream, Shapes::Disc(220)).raycastTarget = false;
         RectTransform& disc = UI::CreateFill(emblem.GetGameObject(), "Medal", 16);
         UI::AddImage(disc, medal, Shapes::Disc(188)).raycastTarget = false;
@@ -105,11 +154,12 @@ void BuildEntryModels(Builder& b, GameObject& models, Ref<GameObject>& coinModel
     UI::Rounded(*item.GetComponent<Image>(), 36);
     GameObject& itemObject = item.GetGameObject();
     itemObject.Find("Text")->SetActive(false);
-    RectTransform& icon = UI::CreateRect(itemObject, "Icon", {0.5f, 1}, {0, -140}, {230, 230});
+    // A name of two lines (three on the smallest phones) fits under the picture.
+    RectTransform& icon = UI::CreateRect(itemObject, "Icon", {0.5f, 1}, {0, -120}, {200, 200});
     Image& iconImage = UI::AddImage(icon);
     iconImage.preserveAspect = true;
     iconImage.raycastTarget = false;
-    RectTransform& name = UI::CreateRect(itemObject, "Name", {0.5f, 0}, {0, 55}, {290, 90});
+    RectTransform& name = UI::CreateRect(itemObject, "Name", {0.5f, 0}, {0, 72}, {300, 124});
     Text& nameText = UI::AddText(name, "", 40, TextAnchor::MiddleCenter, kInk);
     nameText.fontStyle = FontStyle::Bold;
     auto& entry = itemObject.AddComponentWith<Popups::ItemButton>([&](Popups::ItemButton& e) {
@@ -130,7 +180,16 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     GameObject& root = rootRect.GetGameObject();
     t.root = root;
     Builder b{t, {}};
-    const float width = options.landscape ? 2048.0f : 1536.0f;
+    // A sideways scene lays its canvas out in 2048 x 1536, scaled on the screen's height, and
+    // holds the phone sideways from its creation.
+    if (options.landscape) {
+        if (auto* scaler = canvas.GetComponent<Canvas>(); scaler && scaler->IsRootCanvas()) {
+            scaler->referenceResolution = Canvas::kLandscape;
+            scaler->matchWidthOrHeight = 1;
+        }
+        if (World* world = canvas.GetWorld(); world && !IsLandscape(world->screen.orientation))
+            world->screen.SetOrientation(ScreenOrientation::Landscape);
+    }
 
     // ---- header: tutorial button, timer, pass button, error panel
     RectTransform& header = UI::CreateRect(root, "Header", {0.5f, 1}, {0, -90}, {0, 180});
@@ -226,20 +285,27 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
         giveUp.onClick.AddConfiguredListener([losePopup] { if (losePopup) losePopup->LaunchHide(); });
     }
 
-    Popups::Popup& loot = b.MakePopup(root, "LootPopup", {1240, 1500}, w);
+    const float cards = LootWindowSizer::CardsHeight(kLootColumns * kLootRowsShown);
+    Popups::Popup& loot = b.MakePopup(root, "LootPopup", {1240, kLootTop + cards + kLootBottom}, w);
     b.Title(*w, Keys::LootTitle, "Récompenses", "\u2665", Color::Rgba8(214, 120, 160));
-    ScrollRect& scroll = UI::CreateScrollView(*w, "LootScroll", {0.5f, 0.5f}, {0, -20}, {1080, 860});
+    ScrollRect& scroll = UI::CreateScrollView(*w, "LootScroll", {0.5f, 1}, {0, -kLootTop - cards / 2},
+                                              {kLootColumns * kLootCard.x + (kLootColumns + 1) * kLootGap, cards});
     scroll.GetComponent<Image>()->color = Color::Rgba8(240, 230, 212);
     UI::Rounded(*scroll.GetComponent<Image>(), 32);
     GameObject& grid = scroll.content->GetGameObject();
     grid.GetComponent<VerticalLayoutGroup>()->SetEnabled(false);
     grid.AddComponentWith<GridLayoutGroup>([](GridLayoutGroup& g) {
-        g.cellSize = {320, 360};
-        g.spacing = {24, 24};
-        g.padding = {24, 24, 24, 24};
+        g.cellSize = kLootCard;
+        g.spacing = {kLootGap, kLootGap};
+        g.padding = {static_cast<int>(kLootGap), static_cast<int>(kLootGap), static_cast<int>(kLootGap), static_cast<int>(kLootGap)};
         g.childAlignment = TextAnchor::UpperCenter;
         g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-        g.constraintCount = 3;
+        g.constraintCount = kLootColumns;
+    });
+    w->AddComponentWith<LootWindowSizer>([&](LootWindowSizer& sizer) {
+        sizer.window = *w->GetComponent<RectTransform>();
+        sizer.scroll = *scroll.GetComponent<RectTransform>();
+        sizer.grid = grid;
     });
     t.lootGrid = grid;
     t.lootScroll = scroll;

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/action/lantern/lantern_game.h"
@@ -22,8 +24,11 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         if (g && g->State() == GameState::PLAY) g->AddError();
     });
     game.water = water;
-    const Vector2 spots[] = {{-450, 350}, {-120, 520}, {260, 300}, {480, 620}, {40, 60}};
-    for (size_t i = 0; i < std::size(spots); ++i) {
+    // Sideways, the lanterns spread along the width and stay clear of the header.
+    const std::array<Vector2, 5> upright{{{-450, 350}, {-120, 520}, {260, 300}, {480, 620}, {40, 60}}};
+    const std::array<Vector2, 5> sideways{{{-700, 180}, {-380, 330}, {120, 150}, {560, 360}, {-60, -120}}};
+    const auto& spots = options.landscape ? sideways : upright;
+    for (size_t i = 0; i < spots.size(); ++i) {
         Button& lantern = UI::CreateButton(root, "Lantern" + std::to_string(i), "", {0.5f, 0.5f}, spots[i], {190, 190},
                                            Color::Rgba8(90, 110, 140));
         lantern.GetComponent<Image>()->sprite = Shapes::Disc(190);

@@ -49,3 +49,51 @@ TEST(Letterbox, ScreenRectanglesBecomeOutputRectanglesTopDown) {
 }
 
 }  // namespace
+
+namespace {
+using namespace Engine;
+
+TEST(ScreenForWindow, TheScreenTakesThePhonesShapeAndKeepsItsShortSide) {
+    struct Case {
+        const char* name;
+        Vector2 window;
+        ScreenOrientation orientation;
+        Vector2 screen;
+    };
+    const Case cases[] = {
+        {"3:4 upright", {384, 512}, ScreenOrientation::Portrait, {768, 1024}},
+        {"9:16 upright", {405, 720}, ScreenOrientation::Portrait, {768, 1365}},
+        {"tall phone 1080 x 2340", {1080, 2340}, ScreenOrientation::Portrait, {768, 1664}},
+        {"taller than any phone: bars above and below", {400, 1600}, ScreenOrientation::Portrait, {768, 1877}},
+        {"wider than an upright phone: bars at the sides", {800, 512}, ScreenOrientation::Portrait, {768, 1024}},
+        {"16:9 sideways", {720, 405}, ScreenOrientation::Landscape, {1365, 768}},
+        {"tall phone sideways", {2340, 1080}, ScreenOrientation::LandscapeRight, {1664, 768}},
+        {"no window yet", {0, 0}, ScreenOrientation::Portrait, {768, 1024}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScreenForWindow(c.window, c.orientation), c.screen) << c.name;
+        // Within the phone shapes the screen fills the window: no bars.
+        const Letterbox box = Letterbox::Fit(c.screen, c.window);
+        const float shape = IsLandscape(c.orientation) ? c.window.y / c.window.x : c.window.x / c.window.y;
+        if (shape >= kNarrowestPhone && shape <= kSquarestPhone) {
+            EXPECT_LE(box.offset.x, 0.5f) << c.name;
+            EXPECT_LE(box.offset.y, 0.5f) << c.name;
+        }
+    }
+}
+
+TEST(ScreenForWindow, TurningThePhoneSwapsTheScreensSides) {
+    Screen s;
+    s.width = 768;
+    s.height = 1365;
+    s.SetOrientation(ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(s.width, 1365);
+    EXPECT_EQ(s.height, 768);
+    s.SetOrientation(ScreenOrientation::LandscapeRight);
+    EXPECT_EQ(s.width, 1365) << "from one side to the other the shape stays";
+    s.SetOrientation(ScreenOrientation::Portrait);
+    EXPECT_EQ(s.width, 768);
+    EXPECT_EQ(s.height, 1365);
+}
+
+}  // namespace

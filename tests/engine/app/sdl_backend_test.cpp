@@ -180,3 +180,23 @@ TEST(SdlFrameTime, LongFramesAreCutSoThatFixedStepsDoNotPileUp) {
 
 }  // namespace
 }  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(SdlDrawing, ClearTexelsDoNotDarkenTheEdgesOfAFilteredPicture) {
+    // A white square in a frame of clear black texels, as a picture made in code stores it,
+    // drawn four times larger with filtering over white: no grey seam along its edges.
+    auto t = std::make_shared<Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) t->SetPixel(x, y, x >= 2 && x < 6 && y >= 2 && y < 6 ? Color::White() : Color{0, 0, 0, 0});
+    UI::AddImage(Place(*root, "Picture", {0, 0, 400, 400}), Color::White(), Sprite::FromTexture(t));
+    const Screenshot& s = Shot();
+    int darkest = 255;
+    for (int y = 312; y < 512; ++y)
+        for (int x = 0; x < 200; ++x) darkest = std::min(darkest, At(s, x, y).r);
+    EXPECT_GE(darkest, 245);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
