@@ -5,6 +5,8 @@
 
 #include "app/inspect.h"
 #include "app/inventory_preview_scene.h"
+#include "app/menu/in_scene_menu.h"
+#include "app/menu/menu_scene.h"
 #include "app/rehearsal.h"
 #include "app/sample_scene.h"
 #include "app/startup_command.h"
@@ -32,10 +34,18 @@ struct Options {
     std::string screenshotsDir;
 };
 
-void RegisterScenes(Engine::World& world) {
+void RegisterScenes(Engine::World& world, const Engine::Settings& settings) {
     Rovanter::RegisterSampleScene(world);
     Rovanter::RegisterTemplatePreviewScene(world);
     Rovanter::RegisterInventoryPreviewScene(world);
+    Rovanter::RegisterMenuScenes(world, settings);
+}
+
+bool OpenView(Engine::World& w, const Options& o) {
+    if (o.popup == "menu") return Rovanter::OpenInSceneMenuPreview(w);
+    if (o.scene == Rovanter::kInventoryPreviewSceneName) return Rovanter::OpenInventoryPreview(w, o.popup);
+    if (o.scene == Rovanter::kMenuSceneName) return Rovanter::OpenMenuView(w, o.popup);
+    return Rovanter::OpenPreviewPopup(w, o.popup);
 }
 
 int RunHeadless(Engine::World& world, const Options& o) {
@@ -90,9 +100,7 @@ int RunWindow(Engine::World& world, const Options& o) {
     bool popupOpened = o.popup.empty();
     run.afterFrame = [&](Engine::World& w) {
         // A preview popup opens once the scene's first frame has set the popups up.
-        if (!popupOpened && w.time.frameCount >= 2)
-            popupOpened = o.scene == Rovanter::kInventoryPreviewSceneName ? Rovanter::OpenInventoryPreview(w, o.popup)
-                                                                          : Rovanter::OpenPreviewPopup(w, o.popup);
+        if (!popupOpened && w.time.frameCount >= 2) popupOpened = OpenView(w, o);
     };
     if (shooting) {
         const std::int64_t lastFrame =
@@ -128,8 +136,9 @@ int main(int argc, char** argv) {
     app.add_flag("--landscape", o.landscape, "Hold the phone sideways");
     app.add_flag("--software", o.software, "Draw without the GPU");
     app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
-    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview or InventoryPreview");
-    app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview)");
+    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview, InventoryPreview, Menu or EndScreenPreview");
+    app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview); "
+                   "loading, info or uninstall (Menu); menu (the in-scene menu, over any scene)");
     app.add_flag("--rehearse", o.rehearse, "Play every scene of the demo through touches, then quit (exit 1 if one is not solved)");
     app.add_option("--screenshots", o.screenshotsDir, "With --rehearse in the window: a PNG of each solved scene in this folder");
     std::string inspectFile;
@@ -140,9 +149,12 @@ int main(int argc, char** argv) {
     if (*inspect) return Rovanter::App::RunInspect(inspectFile);
     if (startup.Requested()) return Rovanter::App::RunStartup(startup);
 
+    auto loaded = Engine::LoadSettings(startup.settings);
+    for (const std::string& error : loaded.errors) Engine::Log::Error("[Settings] " + error);
+
     Engine::World world;
     Engine::UISystem::Install(world);
-    RegisterScenes(world);
+    RegisterScenes(world, loaded.settings);
     if (o.headless && !o.screenshot.empty()) {
         Engine::Log::Error("[rovanter] --screenshot needs the window; drop --headless");
         return 2;
