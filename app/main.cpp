@@ -42,7 +42,7 @@ void RegisterScenes(Engine::World& world, const Engine::Settings& settings) {
 }
 
 bool OpenView(Engine::World& w, const Options& o) {
-    if (o.popup == "menu") return Rovanter::OpenInSceneMenuPreview(w);
+    if (o.popup == "menu" || o.popup == "settings") return Rovanter::OpenInSceneMenuPreview(w, o.popup == "settings");
     if (o.scene == Rovanter::kInventoryPreviewSceneName) return Rovanter::OpenInventoryPreview(w, o.popup);
     if (o.scene == Rovanter::kMenuSceneName) return Rovanter::OpenMenuView(w, o.popup);
     return Rovanter::OpenPreviewPopup(w, o.popup);
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
     app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview, InventoryPreview, Menu or EndScreenPreview");
     app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview); "
-                   "loading, info or uninstall (Menu); menu (the in-scene menu, over any scene)");
+                   "loading, info or uninstall (Menu); menu or settings (the in-scene menu, over any scene)");
     app.add_flag("--rehearse", o.rehearse, "Play every scene of the demo through touches, then quit (exit 1 if one is not solved)");
     app.add_option("--screenshots", o.screenshotsDir, "With --rehearse in the window: a PNG of each solved scene in this folder");
     std::string inspectFile;

@@ -73,13 +73,13 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
     } else {
         constexpr std::size_t kShown = 5;
         const std::size_t shown = std::min(itemCount, itemCount > kShown ? kShown - 1 : kShown);
-        const float step = 220;
+        const float step = 230;
         const std::size_t slots = shown + (itemCount > shown ? 1 : 0);
         const float first = -step * static_cast<float>(slots - 1) / 2;
         for (std::size_t i = 0; i < shown; ++i) {
             const EndScreenItem& item = values.items[i];
-            RectTransform& slot = UI::CreateRect(s, "Item" + std::to_string(i), {0.5f, 0.5f}, {first + step * static_cast<float>(i), 20}, {170, 170});
-            UI::AddImage(slot, Color::White(), Shapes::Disc(170)).raycastTarget = false;
+            RectTransform& slot = UI::CreateRect(s, "Item" + std::to_string(i), {0.5f, 0.5f}, {first + step * static_cast<float>(i), 38}, {160, 160});
+            UI::AddImage(slot, Color::White(), Shapes::Disc(160)).raycastTarget = false;
             if (item.picture) {
                 RectTransform& pic = UI::CreateFill(slot.GetGameObject(), "Picture", 24);
                 Image& image = UI::AddImage(pic, Color::White(), item.picture);
@@ -87,16 +87,16 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
                 image.raycastTarget = false;
             } else {
                 const std::string letter = item.name.empty() ? "?" : item.name.substr(0, Utf8Length(item.name[0]));
-                Label(slot.GetGameObject(), "Letter", letter, {0.5f, 0.5f}, {0, 0}, {170, 170}, 80, kAccent, TextAnchor::MiddleCenter, true);
+                Label(slot.GetGameObject(), "Letter", letter, {0.5f, 0.5f}, {0, 0}, {160, 160}, 76, kAccent, TextAnchor::MiddleCenter, true);
             }
-            Text& name = Label(s, "Name" + std::to_string(i), item.name, {0.5f, 0.5f}, {first + step * static_cast<float>(i), -95}, {210, 50}, 30, kInk,
+            Text& name = Label(s, "Name" + std::to_string(i), item.name, {0.5f, 0.5f}, {first + step * static_cast<float>(i), -86}, {210, 84}, 34, kInk,
                                TextAnchor::MiddleCenter, true);
-            name.wrap = false;
+            name.lineSpacing = 0.9f;
             name.bestFit = true;
-            name.minSize = 22;
+            name.minSize = 28;
         }
         if (itemCount > shown)
-            Label(s, "More", "+" + std::to_string(itemCount - shown), {0.5f, 0.5f}, {first + step * static_cast<float>(shown), 20}, {170, 170}, 64,
+            Label(s, "More", "+" + std::to_string(itemCount - shown), {0.5f, 0.5f}, {first + step * static_cast<float>(shown), 38}, {160, 160}, 64,
                   kInkSoft, TextAnchor::MiddleCenter, true);
     }
 

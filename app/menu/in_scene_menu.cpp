@@ -108,7 +108,7 @@ void SetMapAvailable(const InSceneMenu& menu, bool available) {
     if (Button* map = menu.map.Get()) map->GetGameObject().SetActive(available);
 }
 
-bool OpenInSceneMenuPreview(World& world) {
+bool OpenInSceneMenuPreview(World& world, bool settings) {
     Engine::Scene* scene = world.ActiveScene();
     if (scene == nullptr) return false;
     for (const auto& root : scene->Roots()) {
@@ -119,7 +119,8 @@ bool OpenInSceneMenuPreview(World& world) {
         InSceneMenuOptions options;
         options.mapBased = true;
         InSceneMenu menu = BuildInSceneMenu(*root, options);
-        if (menu.ui) menu.toggle->Press();
+        if (settings) menu.settings->Press();
+        else menu.toggle->Press();
         return true;
     }
     return false;

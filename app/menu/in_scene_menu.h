@@ -47,9 +47,9 @@ struct InSceneMenu {
 // Builds the menu as the last (topmost) child of `canvas`.
 InSceneMenu BuildInSceneMenu(Engine::GameObject& canvas, const InSceneMenuOptions& options = {});
 void SetMapAvailable(const InSceneMenu& menu, bool available);
-// Builds the menu over the first root canvas of the active scene and opens it (for a look at
-// it over any scene); false without a canvas.
-bool OpenInSceneMenuPreview(Engine::World& world);
+// Builds the menu over the first root canvas of the active scene and opens it, or its settings
+// (for a look at it over any scene); false without a canvas.
+bool OpenInSceneMenuPreview(Engine::World& world, bool settings = false);
 
 // The player's sound volume (0..1; 1 when never set or unreadable), kept under the persistent
 // data folder and applied to the audio master volume.

@@ -6,6 +6,7 @@
 
 #include "app/menu/end_screen.h"
 #include "app/menu/in_scene_menu.h"
+#include "content/scenario_database.h"
 #include "engine/app/harness.h"
 #include "engine/audio/audio_device.h"
 #include "engine/platform/platform_services.h"
@@ -165,6 +166,24 @@ TEST_F(InSceneMenuTest, ReturnAsksFirstAndOnlyAConfirmationLeaves) {
         EXPECT_FALSE(Shown("Canvas/InSceneMenu/ReturnPopup"));
     }
     EXPECT_EQ(returns, 1);
+}
+
+TEST_F(InSceneMenuTest, WithoutAFlowTheReturnEndsTheScenarioAndLoadsTheMenu) {
+    bool menuBuilt = false;
+    h.world().RegisterScene({Rovanter::kMenuSceneName, "Scenes/Menu.scene", [&](Scene&) { menuBuilt = true; }});
+    auto* db = Rovanter::ScenarioDataBase::Instance();
+    ASSERT_NE(db, nullptr);
+    Ref<Rovanter::ScenarioDataBase> dbRef(db);
+    auto menu = Rovanter::BuildInSceneMenu(*canvas);
+    h.Frames(2);
+    menu.toggle->Press();
+    h.Seconds(0.4f);
+    ASSERT_TRUE(h.Tap(menu.back->GetGameObject()));
+    ASSERT_TRUE(h.Tap("Canvas/InSceneMenu/ReturnPopup/Window/ValidateButton"));
+    h.Frames(1);
+    EXPECT_TRUE(menuBuilt);
+    EXPECT_EQ(h.world().ActiveSceneName(), Rovanter::kMenuSceneName);
+    EXPECT_FALSE(dbRef) << "the database survives scene loads; the return must end it";
 }
 
 TEST(EndScreen, PlayTimeReadsAsAPlayerSaysIt) {
