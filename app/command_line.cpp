@@ -21,11 +21,21 @@ std::string Join(std::span<const std::string_view> names) {
     return out;
 }
 
+// The menu's own views, and the in-scene menu that opens over any scene but the menu itself
+// (app/menu knows them; the front does not link it).
+constexpr std::string_view kMenuSceneName = "Menu";
+constexpr std::string_view kMenuViews[] = {"loading", "info", "uninstall"};
+constexpr std::string_view kInSceneMenuViews[] = {"menu", "settings"};
+
 // The views --popup may name for the chosen scene.
-std::span<const std::string_view> ViewsOf(const std::string& scene) {
-    if (scene == Rovanter::kTemplatePreviewSceneName) return Rovanter::kPreviewPopups;
-    if (scene == Rovanter::kInventoryPreviewSceneName) return Rovanter::kInventoryPreviewViews;
-    return {};
+std::vector<std::string_view> ViewsOf(const std::string& scene) {
+    if (scene == kMenuSceneName) return {std::begin(kMenuViews), std::end(kMenuViews)};
+    std::vector<std::string_view> views(std::begin(kInSceneMenuViews), std::end(kInSceneMenuViews));
+    if (scene == Rovanter::kTemplatePreviewSceneName)
+        views.insert(views.begin(), Rovanter::kPreviewPopups.begin(), Rovanter::kPreviewPopups.end());
+    if (scene == Rovanter::kInventoryPreviewSceneName)
+        views.insert(views.begin(), Rovanter::kInventoryPreviewViews.begin(), Rovanter::kInventoryPreviewViews.end());
+    return views;
 }
 
 // A folder the player will write into: made now if missing, so that a bad path is reported
@@ -99,8 +109,9 @@ CommandLine::CommandLine() {
     app.add_flag("--landscape", o.landscape, "Hold the phone sideways");
     app.add_flag("--software", o.software, "Draw without the GPU");
     app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
-    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview, InventoryPreview, Playground, or any game's scene type (Lantern, ...)");
-    app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview)");
+    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview, InventoryPreview, Playground, Menu, EndScreenPreview, or any game's scene type (Lantern, ...)");
+    app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview); "
+                   "loading, info or uninstall (Menu); menu or settings (the in-scene menu, over any scene)");
     CLI::Option* rehearse =
         app.add_flag("--rehearse", o.rehearse, "Play every scene of the demo through touches, then quit (exit 1 if one is not solved)");
     app.add_option("--screenshots", o.screenshotsDir,

@@ -10,6 +10,8 @@
 #include "app/command_line.h"
 #include "app/inspect.h"
 #include "app/inventory_preview_scene.h"
+#include "app/menu/in_scene_menu.h"
+#include "app/menu/menu_scene.h"
 #include "app/playground_scene.h"
 #include "app/rehearsal.h"
 #include "app/sample_scene.h"
@@ -30,18 +32,20 @@ using Options = PlayerOptions;
 // A requested view that is not on screen after this much game time will never be.
 constexpr double kViewTimeoutSeconds = 10;
 
-void RegisterScenes(Engine::World& world) {
+void RegisterScenes(Engine::World& world, const Engine::Settings& settings) {
     Rovanter::RegisterSampleScene(world);
     Rovanter::AllGames().RegisterScenes(world);
     Rovanter::RegisterTemplatePreviewScene(world, Rovanter::AllGames());
     Rovanter::RegisterInventoryPreviewScene(world);
     Rovanter::RegisterPlaygroundScene(world);
+    Rovanter::RegisterMenuScenes(world, settings);
 }
 
 // What --scene may name: the player's own scenes, then one per game scene type.
 std::vector<std::string_view> SceneNames() {
-    std::vector<std::string_view> names = {Rovanter::kSampleSceneName, Rovanter::kTemplatePreviewSceneName,
-                                           Rovanter::kInventoryPreviewSceneName, Rovanter::kPlaygroundSceneName};
+    std::vector<std::string_view> names = {Rovanter::kSampleSceneName,       Rovanter::kTemplatePreviewSceneName,
+                                           Rovanter::kInventoryPreviewSceneName, Rovanter::kPlaygroundSceneName,
+                                           Rovanter::kMenuSceneName,             Rovanter::kEndScreenPreviewSceneName};
     for (const auto& game : Rovanter::AllGames().Games())
         for (const auto& type : game.sceneTypes) names.emplace_back(type);
     return names;
@@ -55,11 +59,11 @@ public:
     bool Requested() const { return !view_.empty(); }
     void AfterFrame(Engine::World& w) {
         if (!Requested() || shown_) return;
-        const bool inventory = scene_ == Rovanter::kInventoryPreviewSceneName;
-        if (!opened_ && w.time.frameCount >= 2)
-            opened_ = inventory ? Rovanter::OpenInventoryPreview(w, view_) : Rovanter::OpenPreviewPopup(w, view_);
-        // The inventory screen has no opening animation: the frame after it opened shows it laid out.
-        if (opened_) shown_ = inventory ? ++framesOpen_ >= 2 : Rovanter::PreviewPopupShown(w, view_);
+        if (!opened_ && w.time.frameCount >= 2) {
+            opened_ = Open(w);
+            openedAt_ = w.time.time;
+        }
+        if (opened_) shown_ = TemplatePopup() ? Rovanter::PreviewPopupShown(w, view_) : w.time.time - openedAt_ >= kSettleSeconds;
         if (!shown_ && w.time.time > kViewTimeoutSeconds) failed_ = true;
     }
     bool Shown() const { return !Requested() || shown_; }
@@ -67,9 +71,22 @@ public:
     std::string Describe() const { return "the view " + view_ + " of " + scene_; }
 
 private:
+    // Views without an opening animation of their own to wait for (the inventory screen, the
+    // menu's views, the in-scene menu's slide) are shown once this much game time has passed.
+    static constexpr double kSettleSeconds = 0.6;
+
+    bool InSceneMenu() const { return view_ == "menu" || view_ == "settings"; }
+    bool TemplatePopup() const { return scene_ == Rovanter::kTemplatePreviewSceneName && !InSceneMenu(); }
+    bool Open(Engine::World& w) const {
+        if (InSceneMenu()) return Rovanter::OpenInSceneMenuPreview(w, view_ == "settings");
+        if (scene_ == Rovanter::kInventoryPreviewSceneName) return Rovanter::OpenInventoryPreview(w, view_);
+        if (scene_ == Rovanter::kMenuSceneName) return Rovanter::OpenMenuView(w, view_);
+        return Rovanter::OpenPreviewPopup(w, view_);
+    }
+
     std::string scene_, view_;
     bool opened_ = false, shown_ = false, failed_ = false;
-    int framesOpen_ = 0;
+    double openedAt_ = 0;
 };
 
 int RunHeadless(Engine::World& world, const Options& o) {
@@ -177,9 +194,12 @@ int Run(int argc, char** argv) {
         run.software = true;
         Engine::Log::Info("[rovanter] --headless with --screenshots: the rehearsal is drawn offscreen");
     }
+    auto loaded = Engine::LoadSettings(startup.settings);
+    for (const std::string& error : loaded.errors) Engine::Log::Error("[Settings] " + error);
+
     Engine::World world;
     Engine::UISystem::Install(world);
-    RegisterScenes(world);
+    RegisterScenes(world, loaded.settings);
     return run.headless ? RunHeadless(world, run) : RunWindow(world, run);
 }
 

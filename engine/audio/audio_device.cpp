@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -68,5 +70,13 @@ bool AudioDevice::OwnsChannel(int channel, std::uint64_t play) const {
 }
 
 std::uint64_t AudioDevice::TakeMusic() { return musicOwner_ = nextPlay_++; }
+
+}  // namespace Engine
+
+namespace Engine {
+
+void AudioDevice::SetMasterVolume(float volume) {
+    masterVolume_ = volume != volume ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 }  // namespace Engine

@@ -30,6 +30,11 @@ public:
     const std::string& DriverName() const { return driver_; }
     int SampleRate() const { return rate_; }
 
+    // The player's sound volume, 0..1, applied over every source's own volume (sources apply
+    // it on their next frame).
+    float MasterVolume() const { return masterVolume_; }
+    void SetMasterVolume(float volume);
+
     // Channel bookkeeping for sources: a channel belongs to the last play that took it.
     std::uint64_t TakeChannel(int channel);
     bool OwnsChannel(int channel, std::uint64_t play) const;
@@ -45,6 +50,7 @@ private:
     std::vector<std::uint64_t> channelOwner_;
     std::uint64_t musicOwner_ = 0;
     std::uint64_t nextPlay_ = 1;
+    float masterVolume_ = 1;
 };
 
 }  // namespace Engine

@@ -24,7 +24,9 @@ bool AudioSource::StillMine() const {
 }
 
 void AudioSource::ApplyVolume() const {
-    const int v = static_cast<int>(std::lround(Mathf::Clamp01(volume) * MIX_MAX_VOLUME));
+    const AudioDevice* device = Device();
+    const float master = device ? device->MasterVolume() : 1.0f;
+    const int v = static_cast<int>(std::lround(Mathf::Clamp01(volume) * master * MIX_MAX_VOLUME));
     if (music_) Mix_VolumeMusic(v);
     else Mix_Volume(channel_, v);
 }

@@ -28,10 +28,58 @@ std::optional<T> PositiveNumber(const std::string& text) {
     return value;
 }
 
+std::vector<std::string> SplitFields(const std::string& value) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = value.find('|', start);
+        fields.push_back(Trim(std::string_view(value).substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+        if (bar == std::string::npos) return fields;
+        start = bar + 1;
+    }
+}
+
 // Applies one textual value from a named source; shared by the file and the environment.
 class Applier {
 public:
     Applier(Settings& s, std::vector<std::string>& errors) : s_(s), errors_(errors) {}
+
+    // "ID | title | subtitle | description | picture | bytes"; the first entry read replaces the
+    // built-in list.
+    void Scenario(const std::string& value, const std::string& where) {
+        const auto fields = SplitFields(value);
+        ScenarioListing entry;
+        const auto id = PositiveNumber<int>(fields[0]);
+        if (!id || fields.size() < 2 || fields[1].empty()) {
+            errors_.push_back(where + ": expected scenario = ID | title [| subtitle | description | picture | bytes]");
+            return;
+        }
+        if (fields.size() > 6) {
+            errors_.push_back(where + ": a scenario has at most six fields separated by |");
+            return;
+        }
+        entry.id = *id;
+        entry.title = fields[1];
+        if (fields.size() > 2) entry.subtitle = fields[2];
+        if (fields.size() > 3) entry.description = fields[3];
+        if (fields.size() > 4) entry.picture = fields[4];
+        if (fields.size() > 5 && !fields[5].empty()) {
+            auto bytes = PositiveNumber<std::uint64_t>(fields[5]);
+            if (!bytes) {
+                errors_.push_back(where + ": the download size must be a positive whole number of bytes");
+                return;
+            }
+            entry.downloadBytes = *bytes;
+        }
+        if (!listedFromSource_) s_.scenarios.clear();
+        listedFromSource_ = true;
+        for (const auto& other : s_.scenarios)
+            if (other.id == entry.id) {
+                errors_.push_back(where + ": scenario " + std::to_string(entry.id) + " is listed twice");
+                return;
+            }
+        s_.scenarios.push_back(std::move(entry));
+    }
 
     // Returns false for an unknown key.
     bool Apply(const std::string& key, const std::string& value, const std::string& where) {
@@ -43,6 +91,7 @@ public:
         if (key == "max_file_bytes") return Number(s_.maxFileBytes, value, where), true;
         if (key == "max_picture_side") return Number(s_.maxPictureSide, value, where), true;
         if (key == "picture_budget_bytes") return Number(s_.pictureBudgetBytes, value, where), true;
+        if (key == "scenario") return Scenario(value, where), true;
         return false;
     }
 
@@ -67,6 +116,7 @@ public:
 private:
     Settings& s_;
     std::vector<std::string>& errors_;
+    bool listedFromSource_ = false;
 };
 
 void ReadFile(const std::filesystem::path& path, Applier& applier, std::vector<std::string>& errors) {
@@ -130,6 +180,24 @@ const std::pair<const char*, const char*> kVariables[] = {
 };
 
 }  // namespace
+
+std::vector<ScenarioListing> DefaultScenarioListings() {
+    ScenarioListing park;
+    park.id = 1;
+    park.title = "Le parc";
+    park.subtitle = "A treasure hunt across the park";
+    park.description =
+        "Suivez la carte d'étape en étape à travers le parc : énigmes, jeux et trésors vous attendent à chaque "
+        "lieu. Comptez une heure de promenade.\n\nFollow the map from stage to stage across the park.";
+    ScenarioListing cabinet;
+    cabinet.id = 2;
+    cabinet.title = "Le cabinet des curiosités";
+    cabinet.subtitle = "Puzzles to play in any order";
+    cabinet.description =
+        "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
+        "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are.";
+    return {park, cabinet};
+}
 
 HttpSettings Settings::Http() const {
     HttpSettings http;

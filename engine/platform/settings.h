@@ -14,6 +14,7 @@
 //   picture_budget_bytes ROVANTER_PICTURE_BUDGET_BYTES --picture-budget-bytes N
 //   (access token)      ROVANTER_TOKEN                --token-file FILE
 //                                                     --offline
+//   scenario            (one line per scenario of the menu, see ScenarioListing)
 //
 // The access token never comes from the settings file or from a flag's value (both show up in
 // places a secret must not: backups, process lists, shell history). It is never logged.
@@ -30,6 +31,22 @@
 
 namespace Engine {
 
+// One entry of the menu's list. In the settings file:
+//   scenario = ID | title | subtitle | description | picture file | download size in bytes
+// The fields after the title may be left out or empty. The first "scenario" line of the file
+// replaces the built-in list (the bundled demo scenarios).
+struct ScenarioListing {
+    int id = 0;
+    std::string title;
+    std::string subtitle;
+    std::string description;
+    std::filesystem::path picture;  // empty: the menu draws one
+    std::optional<std::uint64_t> downloadBytes;  // none: not known before the download
+};
+
+// The bundled demo scenarios.
+std::vector<ScenarioListing> DefaultScenarioListings();
+
 struct Settings {
     std::string platformBase;  // default: the bundled demo platform (file://)
     std::string token;
@@ -42,6 +59,7 @@ struct Settings {
     int maxPictureSide = 4096;
     std::uint64_t pictureBudgetBytes = 256ull * 1024 * 1024;
     bool offline = false;
+    std::vector<ScenarioListing> scenarios = DefaultScenarioListings();
 
     // The value of the "authorization" header of the document requests.
     std::string AuthorizationHeaderValue() const { return "Bearer " + token; }

@@ -392,7 +392,6 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     t.controls = {tuto, win, lose, loot, pass, play, retry, giveUp, winContinue, lootContinue, tutorialButton, passButton,
                   passConfirm, passCancel, tutorialText, errorPanel.GetGameObject(), loading.GetGameObject()};
     root.AddComponentWith<SceneTemplateControls>([&](SceneTemplateControls& c) { c.refs = t.controls; });
-    (void)width;
     return t;
 }
 

@@ -92,11 +92,11 @@ TEST(CommandLine, OptionsThatWouldBeIgnoredAreRefused) {
     TempDir home;
     ExpectAll(home, {
                         {"unknown popup", "--headless --scene TemplatePreview --popup bogus", 2,
-                         "--popup bogus: not a view of TemplatePreview (tutorial, win, lose, loot, pass)"},
+                         "--popup bogus: not a view of TemplatePreview (tutorial, win, lose, loot, pass, menu, settings)"},
                         {"unknown inventory view", "--headless --scene InventoryPreview --popup win", 2,
-                         "--popup win: not a view of InventoryPreview (list, item)"},
-                        {"popup on a scene without popups", "--headless --popup win", 2,
-                         "--popup win: the scene Sample has no popups"},
+                         "--popup win: not a view of InventoryPreview (list, item, menu, settings)"},
+                        {"popup the scene does not have", "--headless --popup win", 2,
+                         "--popup win: not a view of Sample (menu, settings)"},
                         {"popup during a rehearsal", "--headless --rehearse --popup win", 2, "--popup does not go with --rehearse"},
                         {"unknown scene", "--headless --scene Bogus", 2, "--scene Bogus: no such scene (Sample, TemplatePreview"},
                         {"window of nothing", "--window-size 0 0", 2,

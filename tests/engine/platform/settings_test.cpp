@@ -123,6 +123,50 @@ TEST_F(SettingsTest, RefusedValuesAreReportedWithoutTheToken) {
     }
 }
 
+TEST_F(SettingsTest, TheMenuListsTheDemoScenariosUnlessTheFileListsOthers) {
+    LoadedSettings defaults = LoadSettings(SettingsSources{dir.Path() / "absent", {}, {}});
+    ASSERT_EQ(defaults.settings.scenarios.size(), 2u);
+    EXPECT_EQ(defaults.settings.scenarios[0].id, 1);
+    EXPECT_EQ(defaults.settings.scenarios[1].id, 2);
+    EXPECT_FALSE(defaults.settings.scenarios[0].title.empty());
+
+    auto file = WriteSettings(
+        "scenario = 17 | Les remparts | Walls tour | Une promenade | pictures/walls.png | 12400000\n"
+        "scenario = 3 | Le port\n");
+    LoadedSettings loaded = LoadSettings(SettingsSources{file, {}, {}});
+    ASSERT_TRUE(loaded.Ok()) << loaded.errors.front();
+    const auto& list = loaded.settings.scenarios;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].id, 17);
+    EXPECT_EQ(list[0].title, "Les remparts");
+    EXPECT_EQ(list[0].subtitle, "Walls tour");
+    EXPECT_EQ(list[0].description, "Une promenade");
+    EXPECT_EQ(list[0].picture, "pictures/walls.png");
+    EXPECT_EQ(list[0].downloadBytes, 12400000u);
+    EXPECT_EQ(list[1].id, 3);
+    EXPECT_EQ(list[1].title, "Le port");
+    EXPECT_TRUE(list[1].description.empty());
+    EXPECT_FALSE(list[1].downloadBytes.has_value());
+}
+
+TEST_F(SettingsTest, ScenarioLinesThatCannotBeListedAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"scenario = ../4 | Escape\n", "expected scenario = ID"},
+        {"scenario = 0 | Zero\n", "expected scenario = ID"},
+        {"scenario = 5\n", "expected scenario = ID"},
+        {"scenario = 5 | Five | a | b | c | lots\n", "download size"},
+        {"scenario = 5 | Five | a | b | c | 1 | extra\n", "at most six fields"},
+        {"scenario = 5 | Five\nscenario = 5 | Again\n", "listed twice"},
+    };
+    for (const auto& [text, errorPart] : cases) {
+        SCOPED_TRACE(text);
+        LoadedSettings loaded = LoadSettings(SettingsSources{WriteSettings(text), {}, {}});
+        ASSERT_EQ(loaded.errors.size(), 1u);
+        EXPECT_NE(loaded.errors[0].find(errorPart), std::string::npos) << loaded.errors[0];
+        for (const auto& s : loaded.settings.scenarios) EXPECT_GT(s.id, 0);
+    }
+}
+
 TEST_F(SettingsTest, MissingTokenFileIsAnError) {
     SettingsOverrides flags;
     flags.tokenFile = dir.Path() / "no-such-token";

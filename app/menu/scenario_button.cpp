@@ -1,0 +1,73 @@
+#include "app/menu/scenario_button.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/platform/platform_services.h"
+
+namespace Rovanter {
+
+void ScenarioButton::ClickOnButton() {
+    ScenarioDataBase* db = DataBase.Get();
+    if (db == nullptr) {
+        Engine::Log::Error("[ScenarioButton] no scenario database to start scenario " + std::to_string(ScenarioId));
+        return;
+    }
+    db->scenarioId = ScenarioId;
+    db->ScenarioIdWithoutLanguage = std::to_string(ScenarioId);
+    // The panel shows before any request is sent: start-up may take a while to say anything.
+    if (Engine::GameObject* panel = LoadPanel.Get()) panel->SetActive(true);
+    db->StartInit();
+}
+
+void ScenarioButton::DisplayInfo() {
+    if (::InfoPopup* popup = InfoDisplayer.Get()) popup->DisplayInfoPopup(Infos.Title, Infos.Description);
+}
+
+void ScenarioButton::UninstallButtonClicked() {
+    ::ConfirmationPopup* popup = UninstallPopup.Get();
+    if (popup == nullptr) return;
+    popup->SetTitleAndMessage("Attention !", "Désinstaller le parcours?");
+    Engine::Ref<ScenarioButton> self(this);
+    Engine::Ref<::ConfirmationPopup> confirmation(popup);
+    if (Engine::Button* validate = popup->ValidateButton.Get()) {
+        validate->onClick.RemoveAllListeners();
+        validate->onClick.AddListener([self, confirmation] {
+            if (confirmation) confirmation->SetTitleAndMessage("Patientez ...", "Désinstallation en cours");
+            if (!self) return;
+            self->UninstalScenario();
+            if (confirmation) confirmation->HidePopup();
+            if (Engine::Button* uninstall = self->UninstallButton.Get()) uninstall->SetInteractable(false);
+            self->onUninstalled.Invoke();
+        });
+    }
+    if (Engine::Button* cancel = popup->CancelButton.Get()) {
+        cancel->onClick.RemoveAllListeners();
+        cancel->onClick.AddListener([confirmation] {
+            if (confirmation) confirmation->HidePopup();
+        });
+    }
+    popup->DisplayPopup();
+}
+
+void ScenarioButton::UninstalScenario() {
+    const std::filesystem::path data = Engine::PlatformServices::Of(GetWorld()).persistentData->Path();
+    // Without a data folder the relative path would name a folder of the working directory.
+    if (data.empty() || !data.is_absolute()) {
+        Engine::Log::Error("[UninstalScenario] no persistent data folder; nothing removed");
+        return;
+    }
+    const std::filesystem::path folder = data / std::to_string(ScenarioId);
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(folder, ec);
+    if (ec || !std::filesystem::exists(status)) return;
+    // remove_all never follows links: a link in the folder goes, what it points to stays.
+    const auto removed = std::filesystem::remove_all(folder, ec);
+    if (ec)
+        Engine::Log::Error("[UninstalScenario] could not remove " + folder.string() + ": " + ec.message());
+    else
+        Engine::Log::Info("[UninstalScenario] removed " + folder.string() + " (" + std::to_string(removed) + " entries)");
+}
+
+}  // namespace Rovanter
