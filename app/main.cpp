@@ -25,6 +25,7 @@ struct Options {
     double screenshotDelay = -1;
     bool landscape = false;
     bool software = false;
+    bool physicsDebug = false;
     std::vector<int> windowSize;
     std::string scene = Rovanter::kSampleSceneName;
     std::string popup;
@@ -68,6 +69,7 @@ int RunWindow(Engine::World& world, const Options& o) {
     Engine::SdlBackendOptions so;
     so.orientation = o.landscape ? Engine::ScreenOrientation::Landscape : Engine::ScreenOrientation::Portrait;
     so.software = o.software;
+    so.physicsDebug = o.physicsDebug;
     if (o.windowSize.size() == 2) {
         so.windowWidth = o.windowSize[0];
         so.windowHeight = o.windowSize[1];
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot-delay", o.screenshotDelay, "Take the screenshot after this many seconds of game time");
     app.add_flag("--landscape", o.landscape, "Hold the phone sideways");
     app.add_flag("--software", o.software, "Draw without the GPU");
+    app.add_flag("--physics-debug", o.physicsDebug, "Outline physics colliders and mark their contacts");
     app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
     app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview or InventoryPreview");
     app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview)");

@@ -9,9 +9,11 @@
 
 #include "engine/app/font_library.h"
 #include "engine/app/sdl_draw_list_renderer.h"
+#include "engine/app/sdl_physics_overlay.h"
 #include "engine/app/text_layout.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
+#include "engine/ui/world_sprites.h"
 
 namespace Engine {
 namespace {
@@ -190,8 +192,12 @@ void SdlBackend::Present(World& world) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    BuildWorldDrawLists(world, worldBeneath_, worldAbove_);
     BuildDrawList(world, list_);
+    if (!worldBeneath_.commands.empty()) drawer_->Draw(worldBeneath_, box_);
     drawer_->Draw(list_, box_);
+    if (!worldAbove_.commands.empty()) drawer_->Draw(worldAbove_, box_);
+    if (options_.physicsDebug) DrawPhysicsOverlay(renderer_, world, box_);
 
     // Pixels are read before presenting: after it the back buffer's contents are undefined.
     if (!screenshotPath_.empty() || keepFrame_) {

@@ -2,6 +2,8 @@
 // asks for landscape), resizable and letterboxed so the picture keeps its proportions. It feeds
 // mouse, fingers and keyboard into the world's input, draws the UI with the GPU renderer (the
 // software one when there is no GPU), paces frames on vsync and can photograph a frame.
+// Each frame draws the world-space layer beneath the canvases, the canvases, the world-space
+// layer above them, then (when asked) the physics debug overlay.
 //
 // The world sees a fixed logical screen (world.screen, pixels); the window only changes how big
 // that screen is shown, never the layout.
@@ -35,6 +37,7 @@ struct SdlBackendOptions {
     float fixedFrameSeconds = 0;  // > 0: every frame advances exactly this (screenshots, checks)
     float maxFrameSeconds = 0.1f; // longer frames (a dragged window, a debugger) are cut to this
     std::string dataDirectory;    // holds fonts/; empty: the installed data folder
+    bool physicsDebug = false;    // outlines colliders and marks contacts over the picture
 };
 
 // One photographed frame: RGBA8, top row first, window pixels.
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<TtfTextMeasurer> measurer_;
     std::unique_ptr<SdlDrawListRenderer> drawer_;
     DrawList list_;
+    DrawList worldBeneath_, worldAbove_;  // world-space sprites under and over the canvases
     Letterbox box_;
     ScreenOrientation orientation_ = ScreenOrientation::Portrait;
     SdlBackendOptions options_;
