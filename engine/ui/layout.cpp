@@ -84,9 +84,15 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (const auto& child : GetGameObject().Children()) {
         if (!child->ActiveSelf()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
-        if (rt == nullptr) continue;
-        if (const auto* e = child->GetComponent<LayoutElement>(); e && e->IsEnabled() && e->ignoreLayout) continue;
+        // Role bits instead of casts: this runs for every child of every group, every frame.
+        RectTransform* rt = nullptr;
+        const LayoutElement* element = nullptr;
+        for (const auto& c : child->Components()) {
+            if (c->HasRole(UiRole::Rect) && rt == nullptr) rt = static_cast<RectTransform*>(c.get());
+            if (c->HasRole(UiRole::LayoutElement) && element == nullptr) element = static_cast<const LayoutElement*>(c.get());
+        }
+        const bool ignored = element != nullptr && element->IsEnabled() && element->ignoreLayout;
+        if (rt == nullptr || ignored) continue;
         out.push_back(rt);
     }
     return out;

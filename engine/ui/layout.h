@@ -27,6 +27,7 @@ struct LayoutSizes {
 
 class LayoutElement : public Cloneable<LayoutElement> {
 public:
+    LayoutElement() { AddRole(UiRole::LayoutElement); }
     bool ignoreLayout = false;
     // -1 leaves the value to the content.
     float minWidth = -1, minHeight = -1;

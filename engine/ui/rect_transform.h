@@ -18,6 +18,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_roles.h"
 
 namespace Engine {
 
@@ -36,6 +37,7 @@ struct Affine2 {
 
 class RectTransform : public Cloneable<RectTransform> {
 public:
+    RectTransform() { AddRole(UiRole::Rect); }
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
