@@ -23,10 +23,10 @@ void DrawPhysicsOverlay(SDL_Renderer* renderer, World& world, const Letterbox& b
     std::vector<SDL_FPoint> line;
     for (const auto& s : shapes) {
         if (s.outline.size() < 2) continue;
-        if (s.trigger) SDL_SetRenderDrawColor(renderer, 250, 210, 40, 230);
-        else if (s.isStatic) SDL_SetRenderDrawColor(renderer, 80, 160, 255, 230);
-        else if (s.awake) SDL_SetRenderDrawColor(renderer, 60, 230, 90, 230);
-        else SDL_SetRenderDrawColor(renderer, 150, 150, 150, 230);
+        if (s.trigger) SDL_SetRenderDrawColor(renderer, 250, 210, 40, 255);
+        else if (s.isStatic) SDL_SetRenderDrawColor(renderer, 80, 160, 255, 255);
+        else if (s.awake) SDL_SetRenderDrawColor(renderer, 60, 230, 90, 255);
+        else SDL_SetRenderDrawColor(renderer, 150, 150, 150, 255);
         line.clear();
         for (const Vector2& p : s.outline) {
             const Vector2 o = box.ToOutput(p);

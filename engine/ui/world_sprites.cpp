@@ -96,6 +96,7 @@ void DrawCamera(World& world, const Camera2D& camera, std::vector<WorldSpriteLis
         const SpriteRenderer& r = *entry.renderer;
         if (r.color.a <= 0) continue;
         const GameObject& object = r.GetGameObject();
+        if (object.layer < 0 || object.layer >= 32 || (camera.cullingMask & (1u << object.layer)) == 0) continue;
         const auto* t = object.GetComponent<Transform2D>();
         const Affine2 m = toScreen * (t ? t->WorldMatrix() : Affine2{});
         const Vector2 size = r.DrawSize();

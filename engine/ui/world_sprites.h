@@ -14,6 +14,8 @@
 // beneath, then the canvases, then the world layer above.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
@@ -60,6 +62,9 @@ public:
     float viewHeight = 10;  // world units top to bottom at zoom 1
     Layer layer = Layer::BeneathCanvases;
     int depth = 0;
+    // Bits of the object layers this camera shows (a map camera its map, a marker camera the
+    // markers); all of them by default.
+    std::uint32_t cullingMask = 0xffffffffu;
     // Fills the screen before a beneath-canvases camera draws (alpha 0: leaves it as it is).
     Color background = Color::Clear();
 
