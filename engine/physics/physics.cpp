@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -136,7 +137,16 @@ struct PhysicsSystem::SceneSpace {
         bool trigger;
         std::int64_t began;
     };
-    std::vector<Pair> pairs;  // in the order they began
+    std::vector<Pair> pairs;  // in the order they began; ended ones have no contact until compacted
+    std::unordered_map<const b2Contact*, size_t> pairIndex;
+    bool pairsEnded = false;
+    void CompactPairs() {
+        if (!pairsEnded) return;
+        std::erase_if(pairs, [](const Pair& p) { return p.contact == nullptr; });
+        pairIndex.clear();
+        for (size_t i = 0; i < pairs.size(); ++i) pairIndex[pairs[i].contact] = i;
+        pairsEnded = false;
+    }
     std::vector<Event> events;
     std::int64_t step = 0;
 };
@@ -175,6 +185,7 @@ void PhysicsSystem::Listener::BeginContact(b2Contact* contact) {
     Collider2D* b = ColliderOf(contact->GetFixtureB());
     if (b->serial_ < a->serial_) std::swap(a, b);  // the older collider is told first
     const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    space->pairIndex[contact] = space->pairs.size();
     space->pairs.push_back({contact, Ref<Collider2D>(a), Ref<Collider2D>(b), trigger, space->step});
     Event e{trigger ? Event::Kind::TriggerEnter : Event::Kind::Enter, {}};
     if (trigger) {
@@ -187,8 +198,10 @@ void PhysicsSystem::Listener::BeginContact(b2Contact* contact) {
 }
 
 void PhysicsSystem::Listener::EndContact(b2Contact* contact) {
-    auto it = std::find_if(space->pairs.begin(), space->pairs.end(), [&](const auto& p) { return p.contact == contact; });
-    if (it == space->pairs.end()) return;
+    const auto found = space->pairIndex.find(contact);
+    if (found == space->pairIndex.end()) return;
+    auto it = space->pairs.begin() + static_cast<std::ptrdiff_t>(found->second);
+    space->pairIndex.erase(found);
     Event e{it->trigger ? Event::Kind::TriggerExit : Event::Kind::Exit, {}};
     e.forA.collider = it->a;
     e.forA.other = it->b;
@@ -198,7 +211,8 @@ void PhysicsSystem::Listener::EndContact(b2Contact* contact) {
         const b2Body* bb = (aFirst ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
         e.forA.relativeVelocity = FromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
     }
-    space->pairs.erase(it);
+    it->contact = nullptr;  // Box2D frees the contact: compacted before the pairs are walked again
+    space->pairsEnded = true;
     space->events.push_back(std::move(e));
 }
 
@@ -480,6 +494,7 @@ void PhysicsSystem::OnFixedStep(World& world) {
             link.lastAngle = angle;
         }
 
+        space.CompactPairs();
         for (const auto& pair : space.pairs) {
             if (pair.trigger || pair.began == space.step || !pair.a || !pair.b) continue;
             if (!pair.contact->IsTouching()) continue;
@@ -634,7 +649,7 @@ void PhysicsSystem::DebugGeometry(std::vector<DebugShape>& shapes, std::vector<V
         }
         const Affine2 toScreen = space->links.empty() ? Affine2{} : space->links.front()->toScreen;
         for (const auto& pair : space->pairs) {
-            if (pair.trigger || !pair.contact->IsTouching()) continue;
+            if (pair.trigger || pair.contact == nullptr || !pair.contact->IsTouching()) continue;
             b2WorldManifold wm;
             pair.contact->GetWorldManifold(&wm);
             for (int i = 0; i < pair.contact->GetManifold()->pointCount; ++i) contacts.push_back(toScreen.Apply(FromB2(wm.points[i])));
