@@ -108,6 +108,7 @@ CommandLine::CommandLine() {
         ->needs(screenshot);
     app.add_flag("--landscape", o.landscape, "Hold the phone sideways");
     app.add_flag("--software", o.software, "Draw without the GPU");
+    app.add_flag("--physics-debug", o.physicsDebug, "Outline physics colliders and mark their contacts");
     app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
     app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview, InventoryPreview, Playground, Menu, EndScreenPreview, or any game's scene type (Lantern, ...)");
     app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview); "

@@ -27,6 +27,7 @@ struct PlayerOptions {
     double screenshotDelay = -1;
     bool landscape = false;
     bool software = false;
+    bool physicsDebug = false;
     std::vector<int> windowSize;
     std::string scene = Rovanter::kSampleSceneName;
     std::string popup;

@@ -121,6 +121,7 @@ int RunWindow(Engine::World& world, const Options& o) {
     Engine::SdlBackendOptions so;
     so.orientation = o.landscape ? Engine::ScreenOrientation::Landscape : Engine::ScreenOrientation::Portrait;
     so.software = o.software;
+    so.physicsDebug = o.physicsDebug;
     if (o.windowSize.size() == 2) {
         so.windowWidth = o.windowSize[0];
         so.windowHeight = o.windowSize[1];

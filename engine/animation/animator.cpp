@@ -84,13 +84,39 @@ float Animator::NormalizedTime() const {
     return length > 0 ? time_ / length : 1;
 }
 
-void Animator::OnEnable() {
-    // An animator starts over from its default state every time its object shows.
+int Animator::StateIndex(const std::string& name) const {
+    if (!controller) return -1;
+    for (size_t i = 0; i < controller->states.size(); ++i)
+        if (controller->states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::Resolve() {
     values_.clear();
-    bindings_.clear();
+    transitions_.clear();
+    stateBindings_.clear();
+    resolvedFor_ = controller;
     if (!controller) return;
     for (const auto& p : controller->parameters) values_.push_back({p.name, p.type, p.defaultValue});
-    for (const auto& s : controller->states) {
+    auto parameterIndex = [&](const std::string& name) {
+        for (size_t i = 0; i < values_.size(); ++i)
+            if (values_[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    for (const auto& t : controller->transitions) {
+        const int to = StateIndex(t.to);
+        if (to < 0) {
+            Log::Warning("[Animator] " + GetGameObject().name + ": a transition leads to no state " + t.to);
+            continue;
+        }
+        Transition r{t.from.empty() ? -1 : StateIndex(t.from), to, {}, t.hasExitTime, t.exitTime};
+        if (!t.from.empty() && r.from < 0) continue;  // from a state that does not exist: never taken
+        for (const auto& c : t.conditions) r.conditions.push_back({c.kind, parameterIndex(c.parameter), c.threshold});
+        transitions_.push_back(std::move(r));
+    }
+    stateBindings_.resize(controller->states.size());
+    for (size_t i = 0; i < controller->states.size(); ++i) {
+        const AnimatorState& s = controller->states[i];
         if (!s.clip) continue;
         for (const auto& t : s.clip->tracks) {
             GameObject* target = t.path.empty() ? &GetGameObject() : GetGameObject().Find(t.path);
@@ -98,22 +124,32 @@ void Animator::OnEnable() {
                 Log::Warning("[Animator] " + GetGameObject().name + " has no child " + t.path + " for clip " + s.clip->name);
                 continue;
             }
-            bindings_.push_back({&t, Ref<GameObject>(target)});
+            stateBindings_[i].push_back({&t, Ref<GameObject>(target), nullptr});
         }
     }
-    Enter(controller->defaultState, 0);
+}
+
+void Animator::OnEnable() {
+    // An animator starts over from its default state every time its object shows.
+    Resolve();
+    if (!controller) return;
+    Enter(StateIndex(controller->defaultState), 0);
 }
 
 void Animator::Play(const std::string& state, float normalizedTime) {
-    if (!controller || !controller->FindState(state)) {
+    const int index = StateIndex(state);
+    if (index < 0) {
         Log::Warning("[Animator] no state " + state + " on " + GetGameObject().name);
         return;
     }
-    Enter(state, normalizedTime);
+    // A controller swapped since the animator was enabled is resolved again.
+    if (controller != resolvedFor_) Resolve();
+    Enter(index, normalizedTime);
 }
 
-void Animator::Enter(const std::string& state, float normalizedTime) {
-    state_ = controller ? controller->FindState(state) : nullptr;
+void Animator::Enter(int index, float normalizedTime) {
+    stateIndex_ = index;
+    state_ = controller && index >= 0 ? &controller->states[static_cast<size_t>(index)] : nullptr;
     current_ = state_ ? state_->name : std::string();
     const float length = state_ && state_->clip ? state_->clip->Length() : 0;
     time_ = normalizedTime * length;
@@ -125,10 +161,10 @@ void Animator::Enter(const std::string& state, float normalizedTime) {
     }
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+bool Animator::ConditionsHold(const Transition& t) const {
     for (const auto& c : t.conditions) {
-        const Value* v = Find(c.parameter);
-        if (v == nullptr) return false;
+        if (c.parameter < 0) return false;
+        const Value* v = &values_[static_cast<size_t>(c.parameter)];
         switch (c.kind) {
             case AnimatorCondition::Kind::Trigger:
             case AnimatorCondition::Kind::If:
@@ -156,14 +192,15 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 
 bool Animator::TryTransitions() {
     if (!controller) return false;
-    for (const auto& t : controller->transitions) {
-        if (!t.from.empty() && t.from != current_) continue;
-        if (t.from.empty() && t.to == current_) continue;
+    for (const auto& t : transitions_) {
+        if (t.from >= 0 && t.from != stateIndex_) continue;
+        if (t.from < 0 && t.to == stateIndex_) continue;
         if (t.hasExitTime && NormalizedTime() < t.exitTime) continue;
         if (!ConditionsHold(t)) continue;
         // Triggers are consumed by the transition that used them.
         for (const auto& c : t.conditions)
-            if (Value* v = Find(c.parameter); v && v->type == AnimatorParameter::Type::Trigger) v->value = 0;
+            if (c.parameter >= 0 && values_[static_cast<size_t>(c.parameter)].type == AnimatorParameter::Type::Trigger)
+                values_[static_cast<size_t>(c.parameter)].value = 0;
         Enter(t.to, 0);
         return true;
     }
@@ -173,6 +210,12 @@ bool Animator::TryTransitions() {
 void Animator::OnUpdate() { Advance((useUnscaledTime ? Time().unscaledDeltaTime : Time().deltaTime) * speed); }
 
 void Animator::Advance(float seconds) {
+    if (controller != resolvedFor_) {
+        // A new controller: the old one's states may be gone with it.
+        state_ = nullptr;
+        Resolve();
+        if (controller) Enter(StateIndex(controller->defaultState), 0);
+    }
     if (!controller || state_ == nullptr) return;
     // A few transitions per frame at most, so that chained states settle without looping forever.
     for (int i = 0; i < 4 && TryTransitions(); ++i) {
@@ -217,18 +260,34 @@ void Animator::FireEvents(float from, float to) {
     }
 }
 
+// The component a binding moves, looked up once and kept while it lives. A binding only ever
+// holds the one type its property names.
+template <class T>
+T* Animator::Bound(Binding& b, GameObject& target) {
+    if (Component* c = b.component.Get()) return static_cast<T*>(c);
+    T* found = target.GetComponent<T>();
+    b.component = found;
+    return found;
+}
+
 void Animator::Apply() {
-    if (state_ == nullptr || !state_->clip) return;
-    for (const auto& b : bindings_) {
-        // Only the tracks of the current state's clip move their targets.
-        bool inClip = false;
-        for (const auto& t : state_->clip->tracks)
-            if (&t == b.track) inClip = true;
-        if (!inClip) continue;
+    if (state_ == nullptr || !state_->clip || stateIndex_ < 0 || static_cast<size_t>(stateIndex_) >= stateBindings_.size())
+        return;
+    // Only the tracks of the current state's clip move their targets.
+    for (auto& b : stateBindings_[static_cast<size_t>(stateIndex_)]) {
         GameObject* target = b.target.Get();
         if (target == nullptr) continue;
         const float v = b.track->Evaluate(time_);
-        auto* rt = target->GetComponent<RectTransform>();
+        RectTransform* rt = nullptr;
+        switch (b.track->property) {
+            case AnimatedProperty::GraphicAlpha:
+            case AnimatedProperty::GraphicRed:
+            case AnimatedProperty::GraphicGreen:
+            case AnimatedProperty::GraphicBlue:
+            case AnimatedProperty::CanvasGroupAlpha:
+            case AnimatedProperty::Active: break;
+            default: rt = Bound<RectTransform>(b, *target);
+        }
         switch (b.track->property) {
             case AnimatedProperty::AnchoredPositionX:
                 if (rt) rt->anchoredPosition.x = v;
@@ -252,7 +311,7 @@ void Animator::Apply() {
             case AnimatedProperty::GraphicRed:
             case AnimatedProperty::GraphicGreen:
             case AnimatedProperty::GraphicBlue:
-                if (auto* g = target->GetComponent<Graphic>()) {
+                if (auto* g = Bound<Graphic>(b, *target)) {
                     float& channel = b.track->property == AnimatedProperty::GraphicAlpha ? g->color.a
                                      : b.track->property == AnimatedProperty::GraphicRed ? g->color.r
                                      : b.track->property == AnimatedProperty::GraphicGreen ? g->color.g
@@ -261,7 +320,7 @@ void Animator::Apply() {
                 }
                 break;
             case AnimatedProperty::CanvasGroupAlpha:
-                if (auto* cg = target->GetComponent<CanvasGroup>()) cg->alpha = v;
+                if (auto* cg = Bound<CanvasGroup>(b, *target)) cg->alpha = v;
                 break;
             case AnimatedProperty::Active:
                 if (target != &GetGameObject()) target->SetActive(v > 0.5f);

@@ -3,7 +3,9 @@
 // floats and integers, or at the end of a state. Clips animate properties of rectangles,
 // graphics and canvas groups on the animator's object or its descendants (found by relative
 // path once, when the animator is enabled), and call animation events at given times.
-// Parameter names are authored with the scene ("Off", "DamageTaken", "Die", ...).
+// Parameter names are authored with the scene ("Off", "DamageTaken", "Die", ...). An animator
+// resolves the controller's state and parameter names to indices once, when it is enabled, so a
+// frame compares integers and touches only the current state's bindings.
 #pragma once
 
 #include <functional>
@@ -136,21 +138,41 @@ private:
     struct Binding {
         const AnimationTrack* track;
         Ref<GameObject> target;
+        Ref<Component> component;  // the rectangle, graphic or canvas group the track moves
+    };
+    struct Condition {
+        AnimatorCondition::Kind kind;
+        int parameter;  // index in values_, -1: unknown (never holds)
+        float threshold;
+    };
+    struct Transition {
+        int from;  // -1: any state
+        int to;
+        std::vector<Condition> conditions;
+        bool hasExitTime;
+        float exitTime;
     };
     Value* Find(const std::string& name);
     const Value* Find(const std::string& name) const;
-    void Enter(const std::string& state, float normalizedTime);
+    int StateIndex(const std::string& name) const;
+    void Resolve();
+    void Enter(int state, float normalizedTime);
     bool TryTransitions();
-    bool ConditionsHold(const AnimatorTransition& t) const;
+    bool ConditionsHold(const Transition& t) const;
+    template <class T>
+    static T* Bound(Binding& b, GameObject& target);
     void Apply();
     void FireEvents(float from, float to);
 
     std::vector<Value> values_;
     std::string current_;
     const AnimatorState* state_ = nullptr;
+    int stateIndex_ = -1;
+    std::shared_ptr<const AnimatorController> resolvedFor_;  // the controller the indices are for
+    std::vector<Transition> transitions_;
+    std::vector<std::vector<Binding>> stateBindings_;  // per state index
     float time_ = 0;  // seconds into the current state
     bool endReported_ = false;
-    std::vector<Binding> bindings_;
 };
 
 }  // namespace Engine

@@ -9,9 +9,11 @@
 
 #include "engine/app/font_library.h"
 #include "engine/app/sdl_draw_list_renderer.h"
+#include "engine/app/sdl_physics_overlay.h"
 #include "engine/app/text_layout.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
+#include "engine/ui/world_sprites.h"
 
 namespace Engine {
 namespace {
@@ -228,15 +230,22 @@ float SdlBackend::FrameDelta() {
 
 void SdlBackend::Present(World& world) {
     UpdateLetterbox(world);
+    BuildWorldDrawLists(world, worldBeneath_, worldAbove_);
     BuildDrawList(world, list_);
     const bool keep = !screenshotPath_.empty() || keepFrame_;
-    const bool changed = !paceByHand_ || pacer_.MustDraw(DrawListSignature(list_), sawEvent_);
+    // The debug overlay follows bodies that the draw lists do not show: it draws every frame.
+    const std::uint64_t signature = DrawListSignature(list_) ^ (DrawListSignature(worldBeneath_) * 0x9E3779B97F4A7C15ull) ^
+                                    (DrawListSignature(worldAbove_) * 0xC2B2AE3D27D4EB4Full);
+    const bool changed = !paceByHand_ || options_.physicsDebug || pacer_.MustDraw(signature, sawEvent_);
     sawEvent_ = false;
     if (changed || keep) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        if (!worldBeneath_.commands.empty()) drawer_->Draw(worldBeneath_, box_);
         drawer_->Draw(list_, box_);
+        if (!worldAbove_.commands.empty()) drawer_->Draw(worldAbove_, box_);
+        if (options_.physicsDebug) DrawPhysicsOverlay(renderer_, world, box_);
 
         // Pixels are read before presenting: after it the back buffer's contents are undefined.
         if (keep) {

@@ -3,6 +3,8 @@
 // letterboxed otherwise. It feeds mouse, fingers and keyboard into the world's input, draws the
 // UI with the GPU renderer (the software one when there is no GPU), paces frames to the
 // display's refresh, rests on a still picture, and can photograph a frame.
+// Each frame draws the world-space layer beneath the canvases, the canvases, the world-space
+// layer above them, then (when asked) the physics debug overlay.
 //
 // The world sees a logical screen (world.screen, pixels) with a fixed short side; the window's
 // shape decides the long side, its size only how big the screen is shown. A scene turns the
@@ -42,6 +44,7 @@ struct SdlBackendOptions {
     float fixedFrameSeconds = 0;  // > 0: every frame advances exactly this (screenshots, checks)
     float maxFrameSeconds = 0.1f; // longer frames (a dragged window, a debugger) are cut to this
     std::string dataDirectory;    // holds fonts/; empty: the installed data folder
+    bool physicsDebug = false;    // outlines colliders and marks contacts over the picture
 };
 
 // One photographed frame: RGBA8, top row first, window pixels.
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<TtfTextMeasurer> measurer_;
     std::unique_ptr<SdlDrawListRenderer> drawer_;
     DrawList list_;
+    DrawList worldBeneath_, worldAbove_;  // world-space sprites under and over the canvases
     Letterbox box_;
     ScreenOrientation orientation_ = ScreenOrientation::Portrait;
     SdlBackendOptions options_;

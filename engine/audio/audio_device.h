@@ -20,6 +20,7 @@ public:
 
     AudioDevice();
     ~AudioDevice() override;
+    SystemPhase Phase() const override { return SystemPhase::Audio; }
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 

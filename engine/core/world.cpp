@@ -396,6 +396,24 @@ void World::EndOfFrame() {
     CompactRoutines();
 }
 
+// ---------------------------------------------------------------- systems
+
+void World::InsertSystem(std::unique_ptr<WorldSystem> system) {
+    // After every system of the same or an earlier phase: stable, so equal phases keep their order.
+    const SystemPhase phase = system->Phase();
+    auto at = std::find_if(systems_.begin(), systems_.end(), [&](const auto& s) { return s->Phase() > phase; });
+    systems_.insert(at, std::move(system));
+}
+
+// A component enabled from a system's hook may install a system (the first body installs
+// physics): hooks walk a copy, and a system added meanwhile runs from its next hook on.
+std::vector<WorldSystem*> World::SystemsNow() const {
+    std::vector<WorldSystem*> out;
+    out.reserve(systems_.size());
+    for (const auto& s : systems_) out.push_back(s.get());
+    return out;
+}
+
 // ---------------------------------------------------------------- frame
 
 void World::Step(float unscaledDeltaTime) {
@@ -416,19 +434,19 @@ void World::Step(float unscaledDeltaTime) {
         time.inFixedStep = true;
         for (size_t i = 0; i < components_.size(); ++i)
             if (Component* c = components_[i]; c && c->enabledCalled_ && c->started_) c->OnFixedUpdate();
-        for (auto& s : systems_) s->OnFixedStep(*this);
+        for (WorldSystem* s : SystemsNow()) s->OnFixedStep(*this);
         ResumeRoutines(Routine::WaitKind::Fixed);
         time.inFixedStep = false;
         time.deltaTime = frameDelta;
     }
 
-    for (auto& s : systems_) s->OnInput(*this);
+    for (WorldSystem* s : SystemsNow()) s->OnInput(*this);
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->enabledCalled_ && c->started_) c->OnUpdate();
     ResumeRoutines(Routine::WaitKind::Frame);
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->enabledCalled_ && c->started_) c->OnLateUpdate();
-    for (auto& s : systems_) s->OnLayout(*this);
+    for (WorldSystem* s : SystemsNow()) s->OnLayout(*this);
     EndOfFrame();
 }
 

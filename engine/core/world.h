@@ -24,10 +24,23 @@
 
 namespace Engine {
 
+// Where a system runs among the others in each of its hooks. Systems run in this order whatever
+// order they were added in (systems of the same phase: in the order added):
+//   Network   transfers polled first, so a reply is seen by this frame's game code
+//   Platform  device services (location, screen sleep)
+//   Physics   the fixed step of every scene's physics world, contacts delivered after it
+//   UI        pointer events and hit tests (input hook), canvas placement and layout (layout hook)
+//   Camera    cameras follow what physics and layout placed
+//   Audio     sources follow their objects last
+// Routines are the world's own: fixed routines resume after the systems' fixed step, frame
+// routines after every OnUpdate (see the frame order above).
+enum class SystemPhase : int { Network = 100, Platform = 200, Physics = 300, UI = 400, Camera = 500, Audio = 600 };
+
 // Engine-wide services that hook into the frame (UI events and layout, physics, audio).
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    virtual SystemPhase Phase() const = 0;
     virtual void OnFixedStep(World&) {}
     virtual void OnInput(World&) {}
     virtual void OnLayout(World&) {}
@@ -112,7 +125,7 @@ public:
     T& AddSystem(A&&... args) {
         auto system = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *system;
-        systems_.push_back(std::move(system));
+        InsertSystem(std::move(system));
         return ref;
     }
     template <class T>
@@ -150,6 +163,8 @@ private:
     void EndOfFrame();
     void UnloadScene(Scene& scene);
     void* MatchCopy(const Component& original, GameObject& copy) const;
+    void InsertSystem(std::unique_ptr<WorldSystem> system);
+    std::vector<WorldSystem*> SystemsNow() const;
 
     // routines
     void ResumeRoutines(Routine::WaitKind phase);

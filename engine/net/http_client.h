@@ -55,6 +55,7 @@ public:
     int ActiveCount() const { return static_cast<int>(active_.size()); }
     const HttpSettings& Settings() const { return settings_; }
 
+    SystemPhase Phase() const override { return SystemPhase::Network; }
     void OnInput(World&) override { Poll(); }
 
 private:

@@ -25,6 +25,7 @@ class PlatformServices final : public WorldSystem {
 
     // The world's services, installed with the desktop defaults when it has none.
     static PlatformServices& Of(World& world);
+    SystemPhase Phase() const override { return SystemPhase::Platform; }
 };
 
 }  // namespace Engine

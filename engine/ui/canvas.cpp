@@ -5,7 +5,55 @@
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/ui/draw_list.h"
+
 namespace Engine {
+namespace {
+class CanvasRegistry final : public WorldSystem {
+public:
+    static CanvasRegistry& Of(World& world) {
+        if (auto* r = world.GetSystem<CanvasRegistry>()) return *r;
+        return world.AddSystem<CanvasRegistry>();
+    }
+    SystemPhase Phase() const override { return SystemPhase::UI; }
+    std::vector<Canvas*> canvases;
+};
+
+// Sibling indices from the scene root down, led by the scene's place: comparing two of these
+// orders objects as a walk of the scenes does.
+std::vector<int> SceneOrder(const GameObject& object, const std::vector<Scene*>& scenes) {
+    std::vector<int> path;
+    for (const GameObject* o = &object; o != nullptr; o = o->Parent()) path.push_back(o->SiblingIndex());
+    const auto scene = std::find(scenes.begin(), scenes.end(), object.GetScene());
+    path.push_back(static_cast<int>(scene - scenes.begin()));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+}  // namespace
+
+void Canvas::OnEnable() { CanvasRegistry::Of(GetWorld()).canvases.push_back(this); }
+void Canvas::OnDisable() { std::erase(CanvasRegistry::Of(GetWorld()).canvases, this); }
+
+std::vector<Canvas*> RootCanvasesInOrder(World& world) {
+    std::vector<Canvas*> roots;
+    auto* registry = world.GetSystem<CanvasRegistry>();
+    if (registry == nullptr) return roots;
+    for (Canvas* c : registry->canvases)
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+    if (roots.size() < 2) return roots;
+    const std::vector<Scene*> scenes = world.LoadedScenes();
+    std::vector<std::pair<Canvas*, std::vector<int>>> keyed;
+    for (Canvas* c : roots) keyed.emplace_back(c, SceneOrder(c->GetGameObject(), scenes));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].first;
+    return roots;
+}
 
 float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;

@@ -29,6 +29,10 @@ public:
 
 protected:
     void OnCreate() override;
+    // Enabled canvases keep themselves in a list of the world's, so finding the root canvases
+    // each frame visits the canvases, not every object.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class CanvasGroup : public Cloneable<CanvasGroup> {

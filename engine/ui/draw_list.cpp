@@ -214,14 +214,6 @@ void AddText(DrawList& out, const Text& text, const UIVisit& v) {
 
 }  // namespace
 
-std::vector<Canvas*> RootCanvasesInOrder(World& world) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return roots;
-}
-
 void WalkGraphics(World& world, const std::function<void(const UIVisit&)>& visit) {
     for (Canvas* canvas : RootCanvasesInOrder(world)) {
         GameObject& root = canvas->GetGameObject();

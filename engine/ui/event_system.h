@@ -35,6 +35,7 @@ public:
     bool IsPointerOverUI(World& world, Vector2 screen) const { return static_cast<bool>(Raycast(world, screen).object); }
     const PointerEventData* Pointer(int id) const;
 
+    SystemPhase Phase() const override { return SystemPhase::UI; }
     void OnInput(World& world) override;
     void OnLayout(World& world) override;
 

@@ -5,7 +5,11 @@
 
 namespace Engine {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    if (RectTransform* rt = rect_.Get(); rt != nullptr && &rt->GetGameObject() == &GetGameObject()) return rt;
+    rect_ = GetComponent<RectTransform>();
+    return rect_.Get();
+}
 
 Vector2 Image::PreferredSize() const {
     const SpritePtr& s = activeSprite();

@@ -23,6 +23,9 @@ public:
     RectTransform* rectTransform() const;
     // The size a layout gives this graphic when nothing else says (a sprite's pixel size...).
     virtual Vector2 PreferredSize() const { return {0, 0}; }
+
+private:
+    mutable Ref<RectTransform> rect_;  // found once: drawing and hit tests ask every frame
 };
 
 class Image : public Cloneable<Image, Graphic> {

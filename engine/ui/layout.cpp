@@ -23,12 +23,37 @@ void Apply(GameObject& o) {
         if (c->HasRole(UiRole::LayoutGroup) && c->IsActiveAndEnabled()) static_cast<LayoutGroup*>(c.get())->SetLayout();
 }
 
+// The enabled layout components of a world, in the order they were enabled.
+class LayoutRegistry final : public WorldSystem {
+public:
+    static LayoutRegistry& Of(World& world) {
+        if (auto* r = world.GetSystem<LayoutRegistry>()) return *r;
+        return world.AddSystem<LayoutRegistry>();
+    }
+    SystemPhase Phase() const override { return SystemPhase::UI; }
+    void Add(Component* c) { entries.push_back({c, next++}); }
+    void Remove(Component* c) {
+        std::erase_if(entries, [&](const auto& e) { return e.component == c; });
+    }
+    struct Entry {
+        Component* component;
+        std::uint64_t order;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t next = 0;
+};
+
 void RebuildTree(GameObject& o) {
     if (!o.ActiveInHierarchy()) return;
     Apply(o);
     for (size_t i = 0; i < o.Children().size(); ++i) RebuildTree(*o.Children()[i]);
 }
 }  // namespace
+
+void LayoutGroup::OnEnable() { LayoutRegistry::Of(GetWorld()).Add(this); }
+void LayoutGroup::OnDisable() { LayoutRegistry::Of(GetWorld()).Remove(this); }
+void ContentSizeFitter::OnEnable() { LayoutRegistry::Of(GetWorld()).Add(this); }
+void ContentSizeFitter::OnDisable() { LayoutRegistry::Of(GetWorld()).Remove(this); }
 
 LayoutSizes GetLayoutSizes(const GameObject& object, int axis) {
     LayoutSizes s;
@@ -59,9 +84,15 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (const auto& child : GetGameObject().Children()) {
         if (!child->ActiveSelf()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
-        if (rt == nullptr) continue;
-        if (const auto* e = child->GetComponent<LayoutElement>(); e && e->IsEnabled() && e->ignoreLayout) continue;
+        // Role bits instead of casts: this runs for every child of every group, every frame.
+        RectTransform* rt = nullptr;
+        const LayoutElement* element = nullptr;
+        for (const auto& c : child->Components()) {
+            if (c->HasRole(UiRole::Rect) && rt == nullptr) rt = static_cast<RectTransform*>(c.get());
+            if (c->HasRole(UiRole::LayoutElement) && element == nullptr) element = static_cast<const LayoutElement*>(c.get());
+        }
+        const bool ignored = element != nullptr && element->IsEnabled() && element->ignoreLayout;
+        if (rt == nullptr || ignored) continue;
         out.push_back(rt);
     }
     return out;
@@ -272,7 +303,34 @@ namespace LayoutRebuilder {
 void ForceRebuildLayoutImmediate(RectTransform& root) { RebuildTree(root.GetGameObject()); }
 
 void RebuildAll(World& world) {
-    for (Canvas* c : RootCanvasesInOrder(world)) RebuildTree(c->GetGameObject());
+    auto* registry = world.GetSystem<LayoutRegistry>();
+    if (registry == nullptr || registry->entries.empty()) return;
+    // Outer objects first: a group sizes its children before their own groups place theirs.
+    struct Item {
+        GameObject* object;
+        int depth;
+        std::uint64_t order;
+    };
+    std::vector<Item> items;
+    items.reserve(registry->entries.size());
+    for (const auto& e : registry->entries) {
+        GameObject& o = e.component->GetGameObject();
+        if (!o.ActiveInHierarchy()) continue;
+        int depth = 0;
+        for (const GameObject* p = o.Parent(); p != nullptr; p = p->Parent()) ++depth;
+        items.push_back({&o, depth, e.order});
+    }
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth < b.depth : a.order < b.order; });
+    std::vector<GameObject*> done;
+    for (const Item& item : items) {
+        if (std::find(done.begin(), done.end(), item.object) != done.end()) continue;
+        done.push_back(item.object);
+        // Only what a canvas shows is laid out.
+        const Canvas* canvas = Canvas::RootOf(*item.object);
+        if (canvas == nullptr || !canvas->IsActiveAndEnabled()) continue;
+        Apply(*item.object);
+    }
 }
 }  // namespace LayoutRebuilder
 

@@ -2,6 +2,8 @@
 // override a child's min, preferred and flexible sizes; a content size fitter sizes its own
 // rectangle from its content (lists in scroll views). The UI system rebuilds every frame after
 // the late updates; LayoutRebuilder::ForceRebuildLayoutImmediate applies it at once.
+// Enabled groups and fitters keep themselves in a list of the world's, and the frame's rebuild
+// visits that list (outer objects first) rather than walking every object of every canvas.
 #pragma once
 
 #include <vector>
@@ -25,6 +27,7 @@ struct LayoutSizes {
 
 class LayoutElement : public Cloneable<LayoutElement> {
 public:
+    LayoutElement() { AddRole(UiRole::LayoutElement); }
     bool ignoreLayout = false;
     // -1 leaves the value to the content.
     float minWidth = -1, minHeight = -1;
@@ -44,6 +47,8 @@ public:
     virtual void SetLayout() = 0;
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     // Places a child from the parent's top-left corner: x right, y down.
     static void PlaceChild(RectTransform& child, int axis, float position, float size);
     float AlignmentOffset(int axis, float contentSize) const;
@@ -98,6 +103,10 @@ public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
     void Fit();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Sizes of an object along an axis (0 horizontal, 1 vertical) as a parent layout sees it.

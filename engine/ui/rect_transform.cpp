@@ -24,50 +24,92 @@ Affine2 Affine2::TRS(Vector2 t, float degrees, Vector2 s) {
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
+namespace {
+std::uint64_t nextGeometryVersion = 0;
+}
+
 RectTransform* RectTransform::ParentRect() const {
-    for (GameObject* p = GetGameObject().Parent(); p != nullptr; p = p->Parent())
-        if (auto* rt = p->GetComponent<RectTransform>()) return rt;
+    const GameObject* parentObject = GetGameObject().Parent();
+    ParentLink& link = parentLink_;
+    // A rectangle found on the parent object itself stays right while that object is the parent
+    // and the rectangle lives; one found further up is looked for again (rare: UI objects all
+    // carry rectangles).
+    if (link.object == parentObject && parentObject != nullptr && link.direct && link.rect) return link.rect.Get();
+    link.object = parentObject;
+    link.direct = false;
+    link.rect = nullptr;
+    for (const GameObject* p = parentObject; p != nullptr; p = p->Parent())
+        if (auto* rt = p->GetComponent<RectTransform>()) {
+            link.rect = rt;
+            link.direct = p == parentObject;
+            return rt;
+        }
     return nullptr;
+}
+
+const RectTransform::Geometry& RectTransform::Current() const {
+    const RectTransform* parent = ParentRect();
+    const Geometry* parentGeometry = parent ? &parent->Current() : nullptr;
+    int screenWidth = 0, screenHeight = 0;
+    if (parent == nullptr && !hasRootRect_)
+        if (const World* w = GetGameObject().GetWorld()) screenWidth = w->screen.width, screenHeight = w->screen.height;
+    Geometry& g = geometry_;
+    const Vector2 scale{localScale.x, localScale.y};
+    if (g.valid && g.parent == parent && g.parentVersion == (parentGeometry ? parentGeometry->version : 0) &&
+        g.anchoredPosition == anchoredPosition && g.sizeDelta == sizeDelta && g.anchorMin == anchorMin &&
+        g.anchorMax == anchorMax && g.pivot == pivot && g.scale == scale && g.rotation == localRotationZ &&
+        g.hasRootRect == hasRootRect_ && g.rootRect == rootRect_ && g.screenWidth == screenWidth &&
+        g.screenHeight == screenHeight)
+        return g;
+
+    g.valid = true;
+    g.parent = parent;
+    g.parentVersion = parentGeometry ? parentGeometry->version : 0;
+    g.anchorMin = anchorMin, g.anchorMax = anchorMax, g.pivot = pivot;
+    g.anchoredPosition = anchoredPosition, g.sizeDelta = sizeDelta, g.scale = scale;
+    g.rotation = localRotationZ;
+    g.hasRootRect = hasRootRect_, g.rootRect = rootRect_;
+    g.screenWidth = screenWidth, g.screenHeight = screenHeight;
+    g.version = ++nextGeometryVersion;
+
+    // A root without a canvas placement spans the screen, origin at the bottom-left.
+    const Rect p = parentGeometry ? parentGeometry->rect
+                                  : Rect{0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+    Vector2 size = sizeDelta;
+    if (!hasRootRect_) {
+        size.x += p.width * (anchorMax.x - anchorMin.x);
+        size.y += p.height * (anchorMax.y - anchorMin.y);
+    }
+    g.rect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (hasRootRect_) {
+        g.localPosition = {rootRect_.x + rootRect_.width * pivot.x, rootRect_.y + rootRect_.height * pivot.y};
+    } else {
+        const Vector2 amin{p.x + p.width * anchorMin.x, p.y + p.height * anchorMin.y};
+        const Vector2 amax{p.x + p.width * anchorMax.x, p.y + p.height * anchorMax.y};
+        const Vector2 reference{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
+        g.localPosition = reference + anchoredPosition;
+    }
+    g.local = Affine2::TRS(g.localPosition, localRotationZ, scale);
+    g.world = parentGeometry ? parentGeometry->world * g.local : g.local;
+    return g;
 }
 
 Rect RectTransform::ParentLocalRect() const {
     if (const RectTransform* parent = ParentRect()) return parent->rect();
-    // A root without a canvas placement spans the screen, origin at the bottom-left.
     if (World* w = GetGameObject().GetWorld())
         return {0, 0, static_cast<float>(w->screen.width), static_cast<float>(w->screen.height)};
     return {0, 0, 0, 0};
 }
 
-Rect RectTransform::rect() const {
-    Vector2 size = sizeDelta;
-    if (!hasRootRect_) {
-        const Rect p = ParentLocalRect();
-        size.x += p.width * (anchorMax.x - anchorMin.x);
-        size.y += p.height * (anchorMax.y - anchorMin.y);
-    }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-}
+Rect RectTransform::rect() const { return Current().rect; }
 
-Vector2 RectTransform::localPosition() const {
-    if (hasRootRect_) return {rootRect_.x + rootRect_.width * pivot.x, rootRect_.y + rootRect_.height * pivot.y};
-    const Rect p = ParentLocalRect();
-    const Vector2 amin{p.x + p.width * anchorMin.x, p.y + p.height * anchorMin.y};
-    const Vector2 amax{p.x + p.width * anchorMax.x, p.y + p.height * anchorMax.y};
-    const Vector2 reference{amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y};
-    return reference + anchoredPosition;
-}
+Vector2 RectTransform::localPosition() const { return Current().localPosition; }
 
 void RectTransform::SetLocalPosition(Vector2 local) { anchoredPosition += local - localPosition(); }
 
-Affine2 RectTransform::LocalMatrix() const {
-    return Affine2::TRS(localPosition(), localRotationZ, {localScale.x, localScale.y});
-}
+Affine2 RectTransform::LocalMatrix() const { return Current().local; }
 
-Affine2 RectTransform::WorldMatrix() const {
-    Affine2 m = LocalMatrix();
-    for (const RectTransform* p = ParentRect(); p != nullptr; p = p->ParentRect()) m = p->LocalMatrix() * m;
-    return m;
-}
+Affine2 RectTransform::WorldMatrix() const { return Current().world; }
 
 void RectTransform::SetPosition(Vector2 world) {
     const RectTransform* parent = ParentRect();

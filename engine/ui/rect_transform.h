@@ -4,12 +4,21 @@
 // about z. World space is screen pixels with the origin at the bottom-left, y up; a root canvas
 // maps its reference resolution into it. Geometry is computed on demand from the parents, so a
 // value read right after a change is already right.
+//
+// The fields are plain values the games write directly, so the derived geometry (rect, local
+// and world matrices) is cached with a check instead of setter-driven dirty flags: a cached
+// value is reused while this rectangle's fields, its parent rectangle (and that one's own cache
+// version) and, for a root, the screen are what they were when it was computed. Reading a world
+// matrix then costs a comparison per ancestor instead of a matrix product and a component scan
+// per ancestor.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_roles.h"
 
 namespace Engine {
 
@@ -28,6 +37,7 @@ struct Affine2 {
 
 class RectTransform : public Cloneable<RectTransform> {
 public:
+    RectTransform() { AddRole(UiRole::Rect); }
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -76,9 +86,40 @@ public:
     void SetRootRect(Rect screenRect) { rootRect_ = screenRect, hasRootRect_ = true; }
 
 private:
+    struct Geometry {
+        Geometry() = default;
+        Geometry(const Geometry&) {}  // a copy is somewhere else: it computes its own
+        Geometry& operator=(const Geometry&) { valid = false; return *this; }
+        bool valid = false;
+        // inputs
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+        float rotation = 0;
+        Rect rootRect;
+        bool hasRootRect = false;
+        const RectTransform* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        int screenWidth = 0, screenHeight = 0;
+        // outputs
+        std::uint64_t version = 0;
+        Rect rect;
+        Vector2 localPosition;
+        Affine2 local, world;
+    };
+    // The nearest ancestor's rectangle, remembered while the parent object and it stay the same.
+    struct ParentLink {
+        ParentLink() = default;
+        ParentLink(const ParentLink&) {}
+        ParentLink& operator=(const ParentLink&) { object = nullptr; return *this; }
+        const GameObject* object = nullptr;  // the parent object it was found from
+        Ref<RectTransform> rect;
+        bool direct = false;  // found on the parent object itself
+    };
+    const Geometry& Current() const;
     Rect ParentLocalRect() const;
     Rect rootRect_;
     bool hasRootRect_ = false;
+    mutable Geometry geometry_;
+    mutable ParentLink parentLink_;
 };
 
 }  // namespace Engine

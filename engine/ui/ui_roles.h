@@ -11,4 +11,6 @@ inline constexpr std::uint32_t Mask = 1u << 2;
 inline constexpr std::uint32_t LayoutGroup = 1u << 3;
 inline constexpr std::uint32_t SizeFitter = 1u << 4;
 inline constexpr std::uint32_t LayoutAny = LayoutGroup | SizeFitter;
+inline constexpr std::uint32_t Rect = 1u << 5;
+inline constexpr std::uint32_t LayoutElement = 1u << 6;
 }  // namespace Engine::UiRole

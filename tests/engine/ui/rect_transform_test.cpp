@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/app/harness.h"
 #include "engine/ui/factory.h"
 
@@ -105,4 +107,66 @@ INSTANTIATE_TEST_SUITE_P(Ui, CanvasScaling,
                                          ScreenCase{1080, 2340, 1.0f, 2340.0f / 2048},  // match height
                                          ScreenCase{1080, 2340, 0.5f, 0.896109f}));       // log-average
 
+}  // namespace
+
+namespace {
+// Cached geometry must never outlive what it was computed from: after each change, a rectangle
+// whose geometry was read before reads the same as a fresh copy of the tree that never was.
+struct CacheCase {
+    const char* name;
+    std::function<void(GameObject& root)> change;
+};
+
+TEST(RectTransformCache, EveryChangeAboveOrOnARectangleReachesItsGeometry) {
+    auto rectOf = [](GameObject& root, const char* path) { return root.Find(path)->GetComponent<RectTransform>(); };
+    const CacheCase cases[] = {
+        {"own position", [&](GameObject& r) { rectOf(r, "A/B/C")->anchoredPosition = {13, -7}; }},
+        {"own size", [&](GameObject& r) { rectOf(r, "A/B/C")->sizeDelta = {10, 90}; }},
+        {"own pivot", [&](GameObject& r) { rectOf(r, "A/B/C")->pivot = {0, 1}; }},
+        {"own anchors", [&](GameObject& r) { rectOf(r, "A/B/C")->SetAnchors({0, 0}, {1, 0.5f}); }},
+        {"own scale and turn", [&](GameObject& r) {
+             rectOf(r, "A/B/C")->localScale = {2, 0.5f, 1};
+             rectOf(r, "A/B/C")->localRotationZ = 33;
+         }},
+        {"parent position", [&](GameObject& r) { rectOf(r, "A/B")->anchoredPosition = {-40, 25}; }},
+        {"grandparent size (stretched child)", [&](GameObject& r) { rectOf(r, "A")->sizeDelta = {700, 300}; }},
+        {"grandparent turn", [&](GameObject& r) { rectOf(r, "A")->localRotationZ = -20; }},
+        {"root scale", [&](GameObject& r) { r.GetComponent<RectTransform>()->localScale = {0.5f, 0.5f, 1}; }},
+        {"screen size", [&](GameObject& r) { r.GetWorld()->screen = {900, 1600}; }},
+        {"moved under another parent", [&](GameObject& r) { r.Find("A/B/C")->SetParent(r.Find("D")); }},
+        {"parent rectangle destroyed", [&](GameObject& r) {
+             // The stretch parent B loses its rectangle: C measures against A.
+             GameObject& b = *r.Find("A/B");
+             for (const auto& c : b.Components())
+                 if (dynamic_cast<RectTransform*>(c.get())) r.GetWorld()->Destroy(c.get());
+             r.GetWorld()->Step(0);
+         }},
+    };
+    for (const CacheCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.screen = {1200, 800};
+        GameObject& root = world.CreateObject("Root");
+        root.AddComponent<RectTransform>().sizeDelta = {1000, 600};
+        RectTransform& a = UI::CreateRect(root, "A", {0.25f, 0.5f}, {30, 40}, {400, 200});
+        RectTransform& b = UI::CreateFill(a.GetGameObject(), "B", 10);
+        b.localRotationZ = 10;
+        RectTransform& cRect = UI::CreateRect(b.GetGameObject(), "C", {1, 1}, {-20, -30}, {60, 50});
+        cRect.pivot = {0.2f, 0.7f};
+        UI::CreateRect(root, "D", {0.8f, 0.2f}, {0, 0}, {120, 80}).localRotationZ = 45;
+        // Warm every cache, then change.
+        (void)cRect.GetWorldCorners();
+        (void)rectOf(root, "D")->WorldMatrix();
+        c.change(root);
+        RectTransform& warm = root.Find("D/C") ? *rectOf(root, "D/C") : *rectOf(root, "A/B/C");
+        GameObject& copy = world.Instantiate(root);
+        RectTransform& cold = root.Find("D/C") ? *rectOf(copy, "D/C") : *rectOf(copy, "A/B/C");
+        const auto w = warm.GetWorldCorners(), k = cold.GetWorldCorners();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(w[i].x, k[i].x, 1e-3f) << i;
+            EXPECT_NEAR(w[i].y, k[i].y, 1e-3f) << i;
+        }
+        world.DestroyImmediate(&copy);
+    }
+}
 }  // namespace
