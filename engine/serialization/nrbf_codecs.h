@@ -20,7 +20,9 @@ struct Codec<std::optional<std::string>> {
         }
         if (!value.IsString()) return ctx.WrongType("a string", value);
         if (!ctx.Spend(1 + value.text.length / 16)) return false;
-        out.emplace(ctx.doc.Text(value));
+        std::string_view text = ctx.doc.Text(value);
+        if (!ctx.CheckText(text, value)) return false;
+        out.emplace(text);
         return true;
     }
     static std::string QualifiedName(Writer&) { return CoreQualified("System.String"); }
