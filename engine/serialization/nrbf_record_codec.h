@@ -40,11 +40,27 @@ struct Codec<T> {
         }
     }
 
+    // See StringTable::Prefetch: only a hint, for the members written as strings.
+    static void PrefetchStrings(const Writer& w, const T& v) {
+        if constexpr (Kind != RecordKind::Enum) {
+            std::apply([&](const auto&... field) {
+                (PrefetchString<typename std::remove_cvref_t<decltype(field)>::CodecType>(w, v.*(field.member)), ...);
+            }, Record<T>::Members);
+        }
+    }
+    template <class CodecT, class M>
+    static void PrefetchString(const Writer& w, const M& member) {
+        if constexpr (std::is_same_v<CodecT, Codec<std::string>>) w.PrefetchString(member);
+        else if constexpr (std::is_same_v<CodecT, Codec<std::optional<std::string>>>) {
+            if (member) w.PrefetchString(*member);
+        }
+    }
+
     static void Write(Writer& w, const T& v) {
         if constexpr (Kind == RecordKind::Class) {
             int32_t id = w.NextId();
             w.Reference(id);
-            w.Defer<T, &WriteObject>(v, id);
+            w.DeferPrefetched<T, &WriteObject, &PrefetchStrings>(v, id);
         } else {
             WriteObject(w, w.NextValueId(), v);  // value types travel inline
         }

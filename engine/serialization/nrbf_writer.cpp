@@ -124,7 +124,14 @@ void Writer::Reference(int32_t id) {
 
 void Writer::Finish() {
     // Indexes, not iterators: writing an object may queue more.
+    // Objects are mostly written in runs of one kind (a list's records), so asking for the
+    // string slots of the object a few places ahead gives each miss the time of a few objects.
+    constexpr size_t Ahead = 4;
     while (deferredNext_ < deferred_.size()) {
+        if (deferredNext_ + Ahead < deferred_.size()) {
+            const Deferred& later = deferred_[deferredNext_ + Ahead];
+            if (later.prefetch) later.prefetch(*this, later.object);
+        }
         Deferred next = deferred_[deferredNext_++];
         next.write(*this, next.object, next.id);
     }

@@ -67,6 +67,7 @@ public:
     // A string value: BinaryObjectString the first time, a reference to it afterwards. The
     // text must outlive the writer (it is the key that finds the repeats).
     void String(std::string_view text);
+    void PrefetchString(std::string_view text) const { strings_.Prefetch(text); }
     void Null() { Record(RecordType::ObjectNull); }
     void Nulls(int32_t count);  // a run of array slots
     void Reference(int32_t id);
@@ -79,7 +80,13 @@ public:
     // order they were queued. `object` must outlive Finish().
     template <class T, void (*WriteObject)(Writer&, int32_t, const T&)>
     void Defer(const T& object, int32_t id) {
-        deferred_.push_back({[](Writer& w, const void* p, int32_t i) { WriteObject(w, i, *static_cast<const T*>(p)); }, &object, id});
+        deferred_.push_back({[](Writer& w, const void* p, int32_t i) { WriteObject(w, i, *static_cast<const T*>(p)); }, nullptr, &object, id});
+    }
+    // The same, with `Prefetch` called a few objects ahead of the writing (StringTable::Prefetch).
+    template <class T, void (*WriteObject)(Writer&, int32_t, const T&), void (*Prefetch)(const Writer&, const T&)>
+    void DeferPrefetched(const T& object, int32_t id) {
+        deferred_.push_back({[](Writer& w, const void* p, int32_t i) { WriteObject(w, i, *static_cast<const T*>(p)); },
+                             [](const Writer& w, const void* p) { Prefetch(w, *static_cast<const T*>(p)); }, &object, id});
     }
     // Writes every queued object (and what they queue), then the end record.
     void Finish();
@@ -87,8 +94,10 @@ public:
     std::vector<uint8_t> Take() { return std::move(out_); }
 
 private:
+    using PrefetchFn = void (*)(const Writer&, const void*);
     struct Deferred {
         void (*write)(Writer&, const void*, int32_t);
+        PrefetchFn prefetch;
         const void* object;
         int32_t id;
     };

@@ -15,6 +15,13 @@ public:
     // The id stored for `text`, or 0 after storing `id` for it. The text must outlive the table.
     int32_t FindOrAdd(std::string_view text, int32_t id);
     void Reserve(size_t strings);
+    // Starts loading the slot where `text` would be found. A big table's slots are cache misses
+    // of their own; a record asks for all of its strings' slots before it writes the first, so
+    // the misses overlap instead of following each other, and the cost per string stays flat
+    // as the table outgrows the caches.
+    void Prefetch(std::string_view text) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Hash(text) & (slots_.size() - 1)]);
+    }
     size_t Size() const { return entries_.size(); }
 
 private:
