@@ -12,7 +12,10 @@ template <>
 struct Codec<std::optional<std::string>> {
     using Value = std::optional<std::string>;
     static MemberType Type(Writer&) { return {BinaryType::String, PrimitiveType::None, {}, 0}; }
-    static void Write(Writer& w, const Value& v) { v ? w.String(*v) : w.Null(); }
+    static void Write(Writer& w, const Value& v) {
+        if (v) w.String(*v);
+        else w.Null();
+    }
     static bool Read(ReadContext& ctx, const Nrbf::Value& value, Value& out) {
         if (value.IsNull()) {
             out.reset();

@@ -85,16 +85,17 @@ void Writer::NewClass(const void* key, const ClassLayout& layout, int32_t id) {
     if (!layout.system) I32(library);
 }
 
-void Writer::String(std::string_view text) {
+int32_t Writer::String(std::string_view text) {
     int32_t id = nextId_;
     if (int32_t known = strings_.FindOrAdd(text, id)) {
         Reference(known);
-        return;
+        return known;
     }
     ++nextId_;
     Record(RecordType::BinaryObjectString);
     I32(id);
     LengthPrefixed(text);
+    return id;
 }
 
 void Writer::Nulls(int32_t count) {
@@ -124,14 +125,7 @@ void Writer::Reference(int32_t id) {
 
 void Writer::Finish() {
     // Indexes, not iterators: writing an object may queue more.
-    // Objects are mostly written in runs of one kind (a list's records), so asking for the
-    // string slots of the object a few places ahead gives each miss the time of a few objects.
-    constexpr size_t Ahead = 4;
     while (deferredNext_ < deferred_.size()) {
-        if (deferredNext_ + Ahead < deferred_.size()) {
-            const Deferred& later = deferred_[deferredNext_ + Ahead];
-            if (later.prefetch) later.prefetch(*this, later.object);
-        }
         Deferred next = deferred_[deferredNext_++];
         next.write(*this, next.object, next.id);
     }
