@@ -50,18 +50,21 @@ ParserLease::~ParserLease() {
 }  // namespace detail
 
 bool MapContext::Fail(std::string_view what) {
-    if (!error_.empty()) return false;
+    if (error_.empty()) error_ = std::string(what);
+    return false;
+}
+
+std::string MapContext::Error() const {
     std::string where;
-    for (const Entry& entry : path_) {
-        if (entry.isIndex) {
-            where += fmt::format("[{}]", entry.index);
+    for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
+        if (it->isIndex) {
+            where += fmt::format("[{}]", it->index);
         } else {
             if (!where.empty()) where += '.';
-            where += entry.name;
+            where += it->name;
         }
     }
-    error_ = where.empty() ? std::string(what) : where + ": " + std::string(what);
-    return false;
+    return where.empty() ? error_ : where + ": " + error_;
 }
 
 bool MapContext::WrongType(std::string_view expected, simdjson::dom::element found) {

@@ -26,19 +26,19 @@ class MapContext {
 public:
     bool Fail(std::string_view what);
     bool WrongType(std::string_view expected, simdjson::dom::element found);
-    const std::string& Error() const { return error_; }
+    // "path: what went wrong", e.g. "stages[2].scenes[0].order: expected an integer, found string"
+    std::string Error() const;
 
-    class Segment {
-    public:
-        Segment(MapContext& ctx, std::string_view name) : ctx_(ctx) { ctx_.path_.push_back({name, 0, false}); }
-        Segment(MapContext& ctx, size_t index) : ctx_(ctx) { ctx_.path_.push_back({{}, index, true}); }
-        ~Segment() { ctx_.path_.pop_back(); }
-        Segment(const Segment&) = delete;
-        Segment& operator=(const Segment&) = delete;
-
-    private:
-        MapContext& ctx_;
-    };
+    // The path is built while a failure unwinds, so mapping pays nothing for it on success:
+    // each level that returns false adds its member name or element index.
+    bool FailedIn(std::string_view member) {
+        path_.push_back({member, 0, false});
+        return false;
+    }
+    bool FailedAt(size_t index) {
+        path_.push_back({{}, index, true});
+        return false;
+    }
 
 private:
     struct Entry {
@@ -46,7 +46,7 @@ private:
         size_t index;
         bool isIndex;
     };
-    std::vector<Entry> path_;
+    std::vector<Entry> path_;  // innermost first
     std::string error_;
 };
 
@@ -67,8 +67,7 @@ constexpr bool InJson = !requires { F::CodecType::BinaryOnly; };
 template <class F, class T>
 bool ReadField(MapContext& ctx, const F& field, simdjson::dom::element value, T& out) {
     if constexpr (InJson<F>) {
-        MapContext::Segment segment(ctx, field.name);
-        return ReadValue(ctx, value, out.*(field.member));
+        return ReadValue(ctx, value, out.*(field.member)) || ctx.FailedIn(field.name);
     } else {
         return true;
     }
@@ -83,8 +82,8 @@ bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::vector<E>& out) {
     out.reserve(array.size());
     size_t index = 0;
     for (simdjson::dom::element item : array) {
-        MapContext::Segment segment(ctx, index++);
-        if (!ReadValue(ctx, item, out.emplace_back())) return false;
+        if (!ReadValue(ctx, item, out.emplace_back())) return ctx.FailedAt(index);
+        ++index;
     }
     return true;
 }
