@@ -28,6 +28,8 @@ inline constexpr const char* kEndScreenPreviewSceneName = "EndScreenPreview";
 class MenuServices final : public Engine::WorldSystem {
   public:
     explicit MenuServices(Engine::Settings s);
+    // It holds data and hooks into no frame; the phase only places it among the systems.
+    Engine::SystemPhase Phase() const override { return Engine::SystemPhase::Platform; }
     Engine::Settings settings;
     Orvik::MiniGames::TemplatePrefab templatePrefab;
     static MenuServices* Of(Engine::World& world) { return world.GetSystem<MenuServices>(); }

@@ -1,12 +1,16 @@
 // Sequential download of a scenario-sized set of files (300 files of 20 KB to 2 MB) from a
 // loopback server: our client streaming each body to a file through PersistentDownloadHandler,
-// against the curl command line fetching the same URLs one after another over one connection.
-// Also reports the resident memory of the idle process and its peak while downloading, after a
-// tenth of the files and after all of them: streaming holds only the body in flight, so the
-// peak must not grow with the number of files.
+// against the curl command line given the same URLs one after another (curl reuses its
+// connection while the server keeps it open). Also reports the resident memory of the idle
+// process and its peak while downloading, after a tenth of the files and after all of them:
+// streaming holds only the body in flight, so the peak must not grow with the number of files.
 //
 // The server runs in a child process (forked before any thread exists), so the figures are the
-// client's alone. The goal is our time <= 1.1 x curl's.
+// client's alone. It keeps every connection open for as many requests as come and sends with
+// TCP_NODELAY: a server that closes after a few requests, or delays small writes, puts its own
+// stalls into both figures. Rounds alternate who goes first; each figure is the median of the
+// rounds with their range, and the ratio is taken round by round. Goal: ours <= 1.05 x curl.
+// Usage: net_download_bench [file count] [rounds]
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bench_stats.h"
 #include "engine/net/http_client.h"
 #include "engine/net/persistent_download_handler.h"
 
@@ -46,6 +51,9 @@ std::vector<std::size_t> FileSizes(int count) {
     for (std::size_t i = 0; i < sizes.size(); ++i)
         std::ofstream(root / ("asset" + std::to_string(i)), std::ios::binary).write(block.data() + i % 977, sizes[i]);
     httplib::Server server;
+    server.set_keep_alive_max_count(1000000);
+    server.set_keep_alive_timeout(60);
+    server.set_tcp_nodelay(true);
     server.set_mount_point("/", root.string());
     int port = server.bind_to_any_port("127.0.0.1");
     if (write(portPipe, &port, sizeof port) != sizeof port) _exit(1);
@@ -134,6 +142,7 @@ bool SameFiles(const fs::path& a, const fs::path& b, int count, std::uintmax_t e
 
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 300;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const auto sizes = FileSizes(count);
     std::string tmpl = (fs::temp_directory_path() / "rovanter-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return 1;
@@ -165,24 +174,30 @@ int main(int argc, char** argv) {
     const long idleRss = StatusKiB("VmRSS:");
     const long idlePeak = StatusKiB("VmHWM:");
 
-    // Four rounds each, interleaved, best of each: the first round also warms the server.
-    double ours = 1e9, curl = 1e9;
+    std::vector<double> ours, curl, ratio;
     long peakTenth = 0, peakAll = 0;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < rounds + 1; ++round) {
         fs::path oursOut = root / ("ours" + std::to_string(round));
         fs::path curlOut = root / ("curl" + std::to_string(round));
         fs::create_directories(oursOut);
         fs::create_directories(curlOut);
         // Alternate who goes first, so neither always pays for the other's disk write-back.
-        if (round % 2 == 1) curl = std::min(curl, DownloadWithCurl(urls, curlOut));
+        double curlSeconds = 0;
+        if (round % 2 == 1) curlSeconds = DownloadWithCurl(urls, curlOut);
         OurRun run = DownloadWithOurClient(client, urls, oursOut);
-        // The first round's figures: later ones include the byte comparison's buffers.
-        if (round == 0) peakTenth = run.peakAfterTenthKiB, peakAll = run.peakAfterAllKiB;
-        ours = std::min(ours, run.seconds);
-        if (round % 2 == 0) curl = std::min(curl, DownloadWithCurl(urls, curlOut));
-        if (round == 0 && !SameFiles(oursOut, curlOut, count, expected)) {
-            std::fprintf(stderr, "the two downloads differ\n");
-            return 1;
+        if (round % 2 == 0) curlSeconds = DownloadWithCurl(urls, curlOut);
+        // The first round warms the server's page cache and is not counted; its memory figures
+        // are the ones reported, as later rounds include the byte comparison's buffers.
+        if (round == 0) {
+            peakTenth = run.peakAfterTenthKiB, peakAll = run.peakAfterAllKiB;
+            if (!SameFiles(oursOut, curlOut, count, expected)) {
+                std::fprintf(stderr, "the two downloads differ\n");
+                return 1;
+            }
+        } else {
+            ours.push_back(run.seconds);
+            curl.push_back(curlSeconds);
+            ratio.push_back(run.seconds / curlSeconds);
         }
         fs::remove_all(oursOut);
         fs::remove_all(curlOut);
@@ -192,12 +207,16 @@ int main(int argc, char** argv) {
     waitpid(server, nullptr, 0);
     fs::remove_all(root);
 
-    std::printf("files: %d, %.1f MiB in all\n", count, expected / 1048576.0);
-    std::printf("our client:  %.3f s (%.0f MiB/s)\n", ours, expected / 1048576.0 / ours);
-    std::printf("curl (CLI):  %.3f s (%.0f MiB/s)\n", curl, expected / 1048576.0 / curl);
-    std::printf("ratio:       %.2f x curl (goal <= 1.10: %s)\n", ours / curl, ours / curl <= 1.10 ? "met" : "missed");
+    const Bench::Spread o = Bench::Summarize(ours), c = Bench::Summarize(curl), r = Bench::Summarize(ratio);
+    std::printf("files: %d, %.1f MiB in all, %d rounds (median [range])\n", count, expected / 1048576.0, rounds);
+    std::printf("our client:  %s s\n", Bench::Format(o).c_str());
+    std::printf("curl (CLI):  %s s\n", Bench::Format(c).c_str());
+    std::printf("ratio:       %s x curl (goal <= 1.05: %s)\n", Bench::Format(r, 2).c_str(), r.median <= 1.05 ? "met" : "missed");
     std::printf("memory idle: %ld KiB resident (peak so far %ld KiB)\n", idleRss, idlePeak);
     std::printf("peak during download: %ld KiB after %d files, %ld KiB after all %d\n", peakTenth,
                 count / 10, peakAll, count);
+    Bench::PrintResult("download_ours", "s", o);
+    Bench::PrintResult("download_curl", "s", c);
+    Bench::PrintResult("download_ratio", "x", r);
     return 0;
 }

@@ -1,29 +1,48 @@
-// Save-file and document speed. `rovanter_bench --generate DIR` writes the inputs the reference
-// peers time (scripts/bench); without it, the Google Benchmark suite runs.
+// Save-file and document speed.
+//   rovanter_bench --generate DIR      writes the inputs the reference peers time (scripts/bench):
+//                                      scenario-1x.orvik, scenario-16x.orvik, document-{1,5,20}mb.json
+//   rovanter_bench --measure DIR N     times our side on the same inputs, N timed rounds each after
+//                                      one warm-up, and prints "name milliseconds" medians; scripts/bench
+//                                      runs it in turn with the peers and takes the ratios
+//   rovanter_bench [benchmark flags]   the Google Benchmark suite: the same work at several sizes,
+//                                      with the cost per asset and per byte as counters
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "bench/common/bench_stats.h"
 #include "bench_scenario.h"
+#include "engine/serialization/json_record.h"
 #include "engine/serialization/nrbf_record.h"
 
 namespace {
 
-constexpr size_t DocumentBytes = 5 * 1000 * 1000;
+// A 1x scenario: 100 stages x 10 scenes x 20 assets. Larger ones have more stages.
+constexpr int BaseStages = 100;
+constexpr int ScenesPerStage = 10;
+constexpr int AssetsPerScene = 20;
+constexpr double AssetsPerScale = BaseStages * ScenesPerStage * AssetsPerScene;
 
-const Rovanter::Scenario& BigScenario() {
-    static const Rovanter::Scenario scenario = Bench::MakeScenario(100, 10, 20);
-    return scenario;
+const Rovanter::Scenario& ScaledScenario(int scale) {
+    static std::vector<std::unique_ptr<Rovanter::Scenario>> made(17);
+    if (!made[static_cast<size_t>(scale)]) made[static_cast<size_t>(scale)] = std::make_unique<Rovanter::Scenario>(Bench::MakeScenario(BaseStages * scale, ScenesPerStage, AssetsPerScene));
+    return *made[static_cast<size_t>(scale)];
 }
 
-const std::string& Document() {
-    static const std::string json = Bench::MakeDocument(DocumentBytes);
-    return json;
+const std::string& Document(int megabytes) {
+    static std::vector<std::unique_ptr<std::string>> made(21);
+    if (!made[static_cast<size_t>(megabytes)]) made[static_cast<size_t>(megabytes)] = std::make_unique<std::string>(Bench::MakeDocument(static_cast<size_t>(megabytes) * 1000 * 1000));
+    return *made[static_cast<size_t>(megabytes)];
 }
 
 void NrbfWrite(benchmark::State& state) {
-    const auto& scenario = BigScenario();
+    const auto& scenario = ScaledScenario(static_cast<int>(state.range(0)));
     size_t bytes = 0;
     for (auto _ : state) {
         auto out = Engine::Nrbf::Serialize(scenario);
@@ -31,44 +50,62 @@ void NrbfWrite(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["ns_per_asset"] = benchmark::Counter(static_cast<double>(state.range(0)) * AssetsPerScale, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(NrbfWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(NrbfWrite)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // Includes freeing the previous round's records, as a real load pays for them somewhere.
 void NrbfRead(benchmark::State& state) {
-    auto bytes = Engine::Nrbf::Serialize(BigScenario());
+    auto bytes = Engine::Nrbf::Serialize(ScaledScenario(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         auto read = Engine::Nrbf::Deserialize<Rovanter::Scenario>(bytes);
         if (!read.value) state.SkipWithError(read.error.c_str());
         benchmark::DoNotOptimize(read.value);
     }
+    state.counters["ns_per_asset"] = benchmark::Counter(static_cast<double>(state.range(0)) * AssetsPerScale, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(NrbfRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(NrbfRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The generic graph alone, without mapping onto records: where reading spends its time.
 void NrbfParseOnly(benchmark::State& state) {
-    auto bytes = Engine::Nrbf::Serialize(BigScenario());
+    auto bytes = Engine::Nrbf::Serialize(ScaledScenario(1));
     for (auto _ : state) {
         auto read = Engine::Nrbf::ReadDocument(bytes);
         benchmark::DoNotOptimize(read.document);
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(NrbfParseOnly)->Unit(benchmark::kMillisecond);
 
+// What the player does with a document it received: Scenario::CreateFromJSON on the text.
 void JsonParseAndMap(benchmark::State& state) {
-    const std::string& json = Document();
+    const std::string& json = Document(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto scenario = Rovanter::Scenario::CreateFromJSON(json);
         if (!scenario) state.SkipWithError("mapping failed");
         benchmark::DoNotOptimize(scenario);
     }
-    state.counters["bytes"] = static_cast<double>(json.size());
+    state.counters["ns_per_byte"] = benchmark::Counter(static_cast<double>(json.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(JsonParseAndMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonParseAndMap)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The same from a text that already carries the parser's padding (a file read for it).
+void JsonParseAndMapPadded(benchmark::State& state) {
+    simdjson::padded_string json(Document(static_cast<int>(state.range(0))));
+    simdjson::padded_string_view view(json.data(), json.size(), json.size() + simdjson::SIMDJSON_PADDING);
+    for (auto _ : state) {
+        auto scenario = Engine::Json::MapDocument<Rovanter::Scenario>(view);
+        if (!scenario.value) state.SkipWithError("mapping failed");
+        benchmark::DoNotOptimize(scenario);
+    }
+    state.counters["ns_per_byte"] = benchmark::Counter(static_cast<double>(json.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(JsonParseAndMapPadded)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // Copying the records: what building them costs without any parsing, the floor under NrbfRead.
 void ScenarioCopy(benchmark::State& state) {
-    const auto& scenario = BigScenario();
+    const auto& scenario = ScaledScenario(1);
     for (auto _ : state) {
         Rovanter::Scenario copy = scenario;
         benchmark::DoNotOptimize(copy);
@@ -76,10 +113,91 @@ void ScenarioCopy(benchmark::State& state) {
 }
 BENCHMARK(ScenarioCopy)->Unit(benchmark::kMillisecond);
 
+// Reading every byte of every string of the records, and nothing else: the memory traffic any
+// writer pays, and how it grows once the records outgrow the caches.
+void ScenarioWalk(benchmark::State& state) {
+    const auto& scenario = ScaledScenario(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        auto add = [&sum](const std::optional<std::string>& text) {
+            if (text)
+                for (char c : *text) sum = sum * 31 + static_cast<unsigned char>(c);
+        };
+        for (const auto& stage : scenario.stages)
+            for (const auto& scene : stage.scenes)
+                for (const auto& asset : scene.assets) {
+                    add(asset.key), add(asset.value), add(asset.type), add(asset.language);
+                    add(asset.group), add(asset.tag), add(asset.refKey), add(asset.localPath);
+                }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["ns_per_asset"] = benchmark::Counter(static_cast<double>(state.range(0)) * AssetsPerScale, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ScenarioWalk)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+
+constexpr int Scales[] = {1, 16};
+constexpr int DocumentSizes[] = {1, 5, 20};
+
+void WriteFile(const std::string& path, const void* data, size_t size) {
+    std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
 int Generate(const std::string& dir) {
-    auto bytes = Engine::Nrbf::Serialize(BigScenario());
-    std::ofstream(dir + "/scenario.orvik", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    std::ofstream(dir + "/scenario.json", std::ios::binary) << Document();
+    for (int scale : Scales) {
+        auto bytes = Engine::Nrbf::Serialize(ScaledScenario(scale));
+        WriteFile(dir + "/scenario-" + std::to_string(scale) + "x.orvik", bytes.data(), bytes.size());
+    }
+    for (int mb : DocumentSizes) WriteFile(dir + "/document-" + std::to_string(mb) + "mb.json", Document(mb).data(), Document(mb).size());
+    return 0;
+}
+
+template <class Work>
+double MedianMs(int rounds, Work&& work) {
+    std::vector<double> times;
+    for (int i = 0; i <= rounds; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (i > 0) times.push_back(ms);  // the first round warms the caches and the heap
+    }
+    return Bench::Summarize(times).median;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Reads the generated files, as the peers do, so both sides time the same bytes.
+int Measure(const std::string& dir, int rounds) {
+    for (int scale : Scales) {
+        std::string file = ReadFile(dir + "/scenario-" + std::to_string(scale) + "x.orvik");
+        std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+        auto first = Engine::Nrbf::Deserialize<Rovanter::Scenario>(bytes);
+        if (!first.value) {
+            std::fprintf(stderr, "%s\n", first.error.c_str());
+            return 1;
+        }
+        const Rovanter::Scenario scenario = std::move(*first.value);
+        int scaleRounds = scale > 1 ? std::max(1, rounds / 2) : rounds;
+        double write = MedianMs(scaleRounds, [&] {
+            auto out = Engine::Nrbf::Serialize(scenario);
+            benchmark::DoNotOptimize(out.data());
+        });
+        double read = MedianMs(scaleRounds, [&] {
+            auto back = Engine::Nrbf::Deserialize<Rovanter::Scenario>(bytes);
+            benchmark::DoNotOptimize(back.value);
+        });
+        std::printf("write_%dx %.4f\nread_%dx %.4f\n", scale, write, scale, read);
+    }
+    for (int mb : DocumentSizes) {
+        std::string json = ReadFile(dir + "/document-" + std::to_string(mb) + "mb.json");
+        double parse = MedianMs(rounds, [&] {
+            auto scenario = Rovanter::Scenario::CreateFromJSON(json);
+            benchmark::DoNotOptimize(scenario);
+        });
+        std::printf("json_%dmb %.4f\njson_%dmb_bytes %zu\n", mb, parse, mb, json.size());
+    }
     return 0;
 }
 
@@ -87,6 +205,7 @@ int Generate(const std::string& dir) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--generate") == 0) return Generate(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--measure") == 0) return Measure(argv[2], std::atoi(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,15 @@
 // Start-up figures of the player, each measured on the real executable in its own process:
 //   1. a first download of a 300-file scenario (files of 20 KB to 2 MB) from a loopback server,
-//      against the curl command line fetching the same URLs one after another on one connection;
+//      against the curl command line fetching the same URLs one after another (curl reuses its
+//      connection while the server keeps it open);
 //   2. a start from the cache to Running;
 //   3. the player's peak resident memory during the download (300 files and 100 files, to show
 //      that it does not grow with the number of files) next to the idle player's.
 //   4. the time of `rovanter --help`, next to that of /bin/true.
+// The server keeps every connection open and sends with TCP_NODELAY, so neither side waits on
+// reconnections or delayed small writes of the server. Repetitions alternate whether curl or
+// the player goes first; figures are medians with their range, ratios taken repetition by
+// repetition.
 // Usage: bench_startup [repetitions]
 #include <httplib.h>
 #include <spawn.h>
@@ -19,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench/common/bench_stats.h"
 
 extern char** environ;
 
@@ -126,10 +133,6 @@ std::vector<std::string> PlayerArgs(const std::string& base, int id, const fs::p
             std::to_string(id), "--data-dir", data.string(), "--until", "Running"};
 }
 
-double Best(std::vector<double> v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +147,9 @@ int main(int argc, char** argv) {
     for (const auto& p : files300) bytes += fs::file_size(root / "platform" / p.substr(1));
 
     httplib::Server server;
+    server.set_keep_alive_max_count(1000000);
+    server.set_keep_alive_timeout(60);
+    server.set_tcp_nodelay(true);
     server.set_mount_point("/", (root / "platform").string());
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });
@@ -151,17 +157,21 @@ int main(int argc, char** argv) {
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
     ::setenv("ROVANTER_TOKEN", "bench-token", 1);
 
-    std::vector<double> curl, player, cached, help, trueProcess;
+    std::vector<double> curl, player, ratio, cached, help, trueProcess;
     long peak300 = 0, peak100 = 0, idle = 0;
     for (int r = 0; r < repetitions; ++r) {
-        curl.push_back(CurlSequential(base, 7, files300, root / "curl"));
+        double curlSeconds = 0;
+        if (r % 2 == 1) curlSeconds = CurlSequential(base, 7, files300, root / "curl");
         fs::remove_all(root / "data");
         Measure download = Spawn(PlayerArgs(base, 7, root / "data"));
         if (download.exitCode != 0) {
             std::fprintf(stderr, "player download failed (exit %d)\n", download.exitCode);
             return 1;
         }
+        if (r % 2 == 0) curlSeconds = CurlSequential(base, 7, files300, root / "curl");
+        curl.push_back(curlSeconds);
         player.push_back(download.seconds);
+        ratio.push_back(download.seconds / curlSeconds);
         peak300 = std::max(peak300, download.peakKiB);
         Measure fromCache = Spawn(PlayerArgs(base, 7, root / "data"));
         cached.push_back(fromCache.seconds);
@@ -178,15 +188,18 @@ int main(int argc, char** argv) {
     thread.join();
     fs::remove_all(root);
 
-    const double c = Best(curl), p = Best(player);
-    std::printf("300-file download (%.1f MB), best of %d:\n", bytes / 1e6, repetitions);
-    std::printf("  curl command line, one connection: %.3f s\n", c);
-    std::printf("  player start-up to Running:        %.3f s  (%.2fx curl; goal <= 1.10x)\n", p, p / c);
-    std::printf("start from the cache to Running:     %.3f s\n", Best(cached));
-    std::printf("rovanter --help as a whole process:  %.4f s  (/bin/true %.4f s; goal <= 0.005 s)\n", Best(help),
-                Best(trueProcess));
+    const Bench::Spread c = Bench::Summarize(curl), p = Bench::Summarize(player), q = Bench::Summarize(ratio);
+    const Bench::Spread fromCache = Bench::Summarize(cached);
+    std::printf("300-file download (%.1f MB), median [range] of %d:\n", bytes / 1e6, repetitions);
+    std::printf("  curl command line:           %s s\n", Bench::Format(c).c_str());
+    std::printf("  player start-up to Running:  %s s  (%s x curl; goal <= 1.05x)\n", Bench::Format(p).c_str(), Bench::Format(q, 2).c_str());
+    std::printf("start from the cache to Running: %s s\n", Bench::Format(fromCache).c_str());
+    std::printf("rovanter --help as a whole process: %s s  (/bin/true %s s; goal <= 0.005 s)\n",
+                Bench::Format(Bench::Summarize(help)).c_str(), Bench::Format(Bench::Summarize(trueProcess)).c_str());
     std::printf(
         "peak resident memory: idle player %ld KiB, 100-file download %ld KiB, 300-file download %ld KiB\n",
         idle, peak100, peak300);
+    Bench::PrintResult("startup_download_ratio", "x", q);
+    Bench::PrintResult("startup_from_cache", "s", fromCache);
     return 0;
 }

@@ -20,19 +20,51 @@ std::string_view TypeName(simdjson::dom::element e) {
 }
 }  // namespace
 
+namespace detail {
+
+namespace {
+// Buffers for documents up to this size stay with the thread; a larger one is parsed, then
+// its buffers are given back.
+constexpr size_t KeepCapacity = 32u << 20;
+thread_local std::unique_ptr<simdjson::dom::parser> threadParser;
+thread_local bool threadParserInUse = false;
+}  // namespace
+
+ParserLease::ParserLease() {
+    if (threadParserInUse) {  // a document mapped while another is: rare, and given its own
+        own_ = std::make_unique<simdjson::dom::parser>();
+        parser_ = own_.get();
+        return;
+    }
+    if (!threadParser) threadParser = std::make_unique<simdjson::dom::parser>();
+    threadParserInUse = true;
+    parser_ = threadParser.get();
+}
+
+ParserLease::~ParserLease() {
+    if (own_) return;
+    threadParserInUse = false;
+    if (threadParser->capacity() > KeepCapacity) threadParser.reset();
+}
+
+}  // namespace detail
+
 bool MapContext::Fail(std::string_view what) {
-    if (!error_.empty()) return false;
+    if (error_.empty()) error_ = std::string(what);
+    return false;
+}
+
+std::string MapContext::Error() const {
     std::string where;
-    for (const Entry& entry : path_) {
-        if (entry.isIndex) {
-            where += fmt::format("[{}]", entry.index);
+    for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
+        if (it->isIndex) {
+            where += fmt::format("[{}]", it->index);
         } else {
             if (!where.empty()) where += '.';
-            where += entry.name;
+            where += it->name;
         }
     }
-    error_ = where.empty() ? std::string(what) : where + ": " + std::string(what);
-    return false;
+    return where.empty() ? error_ : where + ": " + error_;
 }
 
 bool MapContext::WrongType(std::string_view expected, simdjson::dom::element found) {

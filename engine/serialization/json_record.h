@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,19 +26,19 @@ class MapContext {
 public:
     bool Fail(std::string_view what);
     bool WrongType(std::string_view expected, simdjson::dom::element found);
-    const std::string& Error() const { return error_; }
+    // "path: what went wrong", e.g. "stages[2].scenes[0].order: expected an integer, found string"
+    std::string Error() const;
 
-    class Segment {
-    public:
-        Segment(MapContext& ctx, std::string_view name) : ctx_(ctx) { ctx_.path_.push_back({name, 0, false}); }
-        Segment(MapContext& ctx, size_t index) : ctx_(ctx) { ctx_.path_.push_back({{}, index, true}); }
-        ~Segment() { ctx_.path_.pop_back(); }
-        Segment(const Segment&) = delete;
-        Segment& operator=(const Segment&) = delete;
-
-    private:
-        MapContext& ctx_;
-    };
+    // The path is built while a failure unwinds, so mapping pays nothing for it on success:
+    // each level that returns false adds its member name or element index.
+    bool FailedIn(std::string_view member) {
+        path_.push_back({member, 0, false});
+        return false;
+    }
+    bool FailedAt(size_t index) {
+        path_.push_back({{}, index, true});
+        return false;
+    }
 
 private:
     struct Entry {
@@ -45,7 +46,7 @@ private:
         size_t index;
         bool isIndex;
     };
-    std::vector<Entry> path_;
+    std::vector<Entry> path_;  // innermost first
     std::string error_;
 };
 
@@ -66,8 +67,7 @@ constexpr bool InJson = !requires { F::CodecType::BinaryOnly; };
 template <class F, class T>
 bool ReadField(MapContext& ctx, const F& field, simdjson::dom::element value, T& out) {
     if constexpr (InJson<F>) {
-        MapContext::Segment segment(ctx, field.name);
-        return ReadValue(ctx, value, out.*(field.member));
+        return ReadValue(ctx, value, out.*(field.member)) || ctx.FailedIn(field.name);
     } else {
         return true;
     }
@@ -82,8 +82,8 @@ bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::vector<E>& out) {
     out.reserve(array.size());
     size_t index = 0;
     for (simdjson::dom::element item : array) {
-        MapContext::Segment segment(ctx, index++);
-        if (!ReadValue(ctx, item, out.emplace_back())) return false;
+        if (!ReadValue(ctx, item, out.emplace_back())) return ctx.FailedAt(index);
+        ++index;
     }
     return true;
 }
@@ -119,13 +119,35 @@ struct Mapped {
     std::string error;
 };
 
-// Parses `json` and maps its top-level object onto a new T.
+namespace detail {
+
+// The thread's parser, reused from one document to the next: its buffers grow to the largest
+// document seen and stay warm, so the cost per byte does not climb with the size of the
+// document (a fresh parser faults in fresh pages for every buffer on every call). A parser
+// that grew past the cap gives its memory back after the document that needed it.
+class ParserLease {
+public:
+    ParserLease();
+    ~ParserLease();
+    ParserLease(const ParserLease&) = delete;
+    ParserLease& operator=(const ParserLease&) = delete;
+    simdjson::dom::parser& parser() { return *parser_; }
+
+private:
+    simdjson::dom::parser* parser_;
+    std::unique_ptr<simdjson::dom::parser> own_;  // when the thread's parser is already in use
+};
+
+// A UTF-8 byte-order mark is not JSON, but editors put one in front of documents: skip it.
+inline size_t ByteOrderMark(std::string_view json) {
+    return json.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 template <class T>
-Mapped<T> MapDocument(std::string_view json) {
+Mapped<T> MapRoot(simdjson::simdjson_result<simdjson::dom::element> parsed) {
     Mapped<T> result;
-    simdjson::dom::parser parser;
     simdjson::dom::element root;
-    auto status = parser.parse(json.data(), json.size(), true).get(root);
+    auto status = std::move(parsed).get(root);
     if (status != simdjson::SUCCESS) {
         result.error = std::string("malformed JSON: ") + simdjson::error_message(status);
         return result;
@@ -143,6 +165,27 @@ Mapped<T> MapDocument(std::string_view json) {
     }
     result.value = std::move(value);
     return result;
+}
+
+}  // namespace detail
+
+// Parses `json` and maps its top-level object onto a new T. The text is copied into the
+// parser's padded buffer (reused across calls).
+template <class T>
+Mapped<T> MapDocument(std::string_view json) {
+    json.remove_prefix(detail::ByteOrderMark(json));
+    detail::ParserLease lease;
+    return detail::MapRoot<T>(lease.parser().parse(json.data(), json.size(), true));
+}
+
+// The same for a text that already carries the parser's padding (a file read into a
+// simdjson::padded_string, say): parsed where it is, without a copy.
+template <class T>
+Mapped<T> MapDocument(simdjson::padded_string_view json) {
+    size_t skip = detail::ByteOrderMark(json);
+    simdjson::padded_string_view text(json.data() + skip, json.size() - skip, json.capacity() - skip);
+    detail::ParserLease lease;
+    return detail::MapRoot<T>(lease.parser().parse(text));
 }
 
 }  // namespace Engine::Json

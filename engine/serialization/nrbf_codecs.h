@@ -12,7 +12,10 @@ template <>
 struct Codec<std::optional<std::string>> {
     using Value = std::optional<std::string>;
     static MemberType Type(Writer&) { return {BinaryType::String, PrimitiveType::None, {}, 0}; }
-    static void Write(Writer& w, const Value& v) { v ? w.String(*v) : w.Null(); }
+    static void Write(Writer& w, const Value& v) {
+        if (v) w.String(*v);
+        else w.Null();
+    }
     static bool Read(ReadContext& ctx, const Nrbf::Value& value, Value& out) {
         if (value.IsNull()) {
             out.reset();
@@ -20,7 +23,9 @@ struct Codec<std::optional<std::string>> {
         }
         if (!value.IsString()) return ctx.WrongType("a string", value);
         if (!ctx.Spend(1 + value.text.length / 16)) return false;
-        out.emplace(ctx.doc.Text(value));
+        std::string_view text = ctx.doc.Text(value);
+        if (!ctx.CheckText(text, value)) return false;
+        out.emplace(text);
         return true;
     }
     static std::string QualifiedName(Writer&) { return CoreQualified("System.String"); }

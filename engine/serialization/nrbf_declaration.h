@@ -61,6 +61,10 @@ constexpr auto FieldAs(std::string_view name, M C::*member) {
 template <class T>
 inline const char LayoutKey = 0;
 
+// One distinct address per declared member, keying the writer's memory of its last string.
+template <class T, size_t I>
+inline const char MemberKey = 0;
+
 // Auto-properties reach the wire as "<Name>k__BackingField"; both spellings match a declaration.
 inline bool MemberNameMatches(std::string_view wire, std::string_view declared) {
     if (wire == declared) return true;

@@ -34,9 +34,27 @@ struct Codec<T> {
         if constexpr (Kind == RecordKind::Enum) {
             w.I32(static_cast<int32_t>(v));
         } else {
-            std::apply([&](const auto&... field) {
-                (std::remove_cvref_t<decltype(field)>::CodecType::Write(w, v.*(field.member)), ...);
-            }, Record<T>::Members);
+            WriteMembers(w, v, std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(Record<T>::Members)>>>{});
+        }
+    }
+
+    template <size_t... I>
+    static void WriteMembers(Writer& w, const T& v, std::index_sequence<I...>) {
+        (WriteMember<I>(w, v), ...);
+    }
+
+    template <size_t I>
+    static void WriteMember(Writer& w, const T& v) {
+        const auto& field = std::get<I>(Record<T>::Members);
+        using C = typename std::remove_cvref_t<decltype(field)>::CodecType;
+        const auto& member = v.*(field.member);
+        if constexpr (std::is_same_v<C, Codec<std::string>>) {
+            w.MemberString(&MemberKey<T, I>, member);
+        } else if constexpr (std::is_same_v<C, Codec<std::optional<std::string>>>) {
+            if (member) w.MemberString(&MemberKey<T, I>, *member);
+            else w.Null();
+        } else {
+            C::Write(w, member);
         }
     }
 

@@ -85,16 +85,17 @@ void Writer::NewClass(const void* key, const ClassLayout& layout, int32_t id) {
     if (!layout.system) I32(library);
 }
 
-void Writer::String(std::string_view text) {
+int32_t Writer::String(std::string_view text) {
     int32_t id = nextId_;
     if (int32_t known = strings_.FindOrAdd(text, id)) {
         Reference(known);
-        return;
+        return known;
     }
     ++nextId_;
     Record(RecordType::BinaryObjectString);
     I32(id);
     LengthPrefixed(text);
+    return id;
 }
 
 void Writer::Nulls(int32_t count) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,7 +67,20 @@ public:
 
     // A string value: BinaryObjectString the first time, a reference to it afterwards. The
     // text must outlive the writer (it is the key that finds the repeats).
-    void String(std::string_view text);
+    // Returns the string's id (the first copy's, for a repeat).
+    int32_t String(std::string_view text);
+    // A string member of a record. Such members mostly repeat the previous record's value for
+    // the same member (a type, a language, a group), so each member remembers its last text
+    // and id: a repeat of it is a reference at the cost of one comparison with text still in
+    // cache, without hashing or a table lookup. `member` identifies the member (MemberKey).
+    void MemberString(const void* member, std::string_view text) {
+        Memo& memo = memo_[reinterpret_cast<uintptr_t>(member) % MemoSlots];
+        if (memo.member == member && memo.size == text.size() && std::memcmp(memo.data, text.data(), text.size()) == 0) {
+            Reference(memo.id);
+            return;
+        }
+        memo = {member, text.data(), text.size(), String(text)};
+    }
     void Null() { Record(RecordType::ObjectNull); }
     void Nulls(int32_t count);  // a run of array slots
     void Reference(int32_t id);
@@ -98,7 +112,16 @@ private:
     bool KnownClass(const void* key, int32_t id);
     void NewClass(const void* key, const ClassLayout& layout, int32_t id);
 
+    struct Memo {
+        const void* member = nullptr;
+        const char* data = nullptr;
+        size_t size = 0;
+        int32_t id = 0;
+    };
+    static constexpr size_t MemoSlots = 64;  // member keys are consecutive bytes: few collide
+
     WriterSettings settings_;
+    Memo memo_[MemoSlots];
     std::vector<uint8_t> out_;
     int32_t nextId_ = 1;
     int32_t nextValueId_ = 1;

@@ -1,6 +1,7 @@
 #include "engine/serialization/read_context.h"
 
 #include <fmt/format.h>
+#include <simdjson.h>
 
 namespace Engine::Nrbf {
 
@@ -24,6 +25,11 @@ std::string Describe(const Document& doc, const Value& value) {
     return "?";
 }
 }  // namespace
+
+bool ReadContext::CheckUtf8(std::string_view text, const Value& value) {
+    if (simdjson::validate_utf8(text.data(), text.size())) return true;
+    return Fail(fmt::format("the string at offset {} is not valid UTF-8", value.text.offset));
+}
 
 ReadContext::ReadContext(const Document& document)
     : doc(document), visiting_(document.objects.size(), 0), budget_(std::max(MinBudget, document.inputSize * BudgetPerInputByte)) {}

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,21 @@ public:
         if (cost > budget_) return Overspent();
         budget_ -= cost;
         return true;
+    }
+    // True when `text` (the text of `value`) is well-formed UTF-8; otherwise fails naming where
+    // the string is in the stream. Records hold UTF-8 only: a string that is not came from a
+    // damaged or hostile file, and would reach the screen, the logs and JSON output.
+    bool CheckText(std::string_view text, const Value& value) {
+        // Most text is ASCII, checked eight bytes at a time; the rest goes to the full check.
+        size_t i = 0;
+        uint64_t high = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            high |= word;
+        }
+        for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+        return (high & 0x8080808080808080ull) == 0 || CheckUtf8(text, value);
     }
     std::string Error() const;  // "path: what went wrong"
     std::string Path() const;
@@ -69,6 +85,7 @@ public:
 
 private:
     bool Overspent();
+    bool CheckUtf8(std::string_view text, const Value& value);
 
     struct PathEntry {
         std::string_view name;

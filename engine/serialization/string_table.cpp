@@ -1,8 +1,21 @@
 #include "engine/serialization/string_table.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace Engine::Nrbf {
+
+namespace {
+constexpr size_t PendingMax = 2048;        // new strings settled together
+constexpr size_t YoungSlots = 4096;        // their table: at most half full, 32 KB
+constexpr size_t FilterBitsPerString = 8;  // about one false "maybe" in eight new strings
+constexpr size_t MinFilterBits = size_t{1} << 15;
+// 256 KB: kept within a core's own cache, next to the stream being written. Past about 250,000
+// strings the filter says "maybe" more often, which costs a probe of the big table, no more.
+constexpr size_t MaxFilterBits = size_t{1} << 21;
+constexpr size_t MinSlots = 4096;
+}  // namespace
 
 uint32_t StringTable::Hash(std::string_view text) {
     constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
@@ -22,38 +35,81 @@ uint32_t StringTable::Hash(std::string_view text) {
 
 void StringTable::Reserve(size_t strings) {
     entries_.reserve(strings);
-    size_t slots = 4096;
+    size_t slots = MinSlots;
     while (slots < strings * 2) slots *= 2;
-    if (slots > slots_.size()) Grow(slots);
+    if (slots > slots_.size()) GrowSlots(slots);
+    if (strings * FilterBitsPerString > filter_.size() * 64 && filter_.size() * 64 < MaxFilterBits) GrowFilter(strings * FilterBitsPerString);
 }
 
-void StringTable::Grow(size_t slots) {
-    std::vector<uint64_t> old = std::move(slots_);
-    slots_.assign(slots, 0);
-    size_t mask = slots_.size() - 1;
-    for (uint64_t slot : old) {
-        if (slot == 0) continue;
-        size_t at = (slot >> 32) & mask;
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = slot;
+int32_t StringTable::Find(const std::vector<uint64_t>& slots, const std::vector<Entry>& entries, uint32_t hash, std::string_view text) {
+    if (slots.empty()) return 0;
+    size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        uint64_t slot = slots[at];
+        if (slot == 0) return 0;
+        if (static_cast<uint32_t>(slot >> 32) != hash) continue;
+        const Entry& entry = entries[static_cast<uint32_t>(slot) - 1];
+        if (entry.size == text.size() && std::memcmp(entry.data, text.data(), text.size()) == 0) return entry.id;
     }
+}
+
+void StringTable::Insert(std::vector<uint64_t>& slots, uint32_t hash, size_t entry) {
+    size_t mask = slots.size() - 1;
+    size_t at = hash & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = (uint64_t{hash} << 32) | (entry + 1);
+}
+
+void StringTable::GrowSlots(size_t slots) {
+    std::vector<uint64_t> old = std::move(slots_);
+    slots_.assign(std::bit_ceil(slots), 0);
+    for (uint64_t slot : old)
+        if (slot != 0) Insert(slots_, static_cast<uint32_t>(slot >> 32), static_cast<uint32_t>(slot) - 1);
+}
+
+void StringTable::GrowFilter(size_t bits) {
+    filter_.assign(std::bit_ceil(std::clamp(bits, MinFilterBits, MaxFilterBits)) / 64, 0);
+    size_t mask = filter_.size() * 64 - 1;
+    for (const Entry& entry : entries_) filter_[(entry.hash & mask) >> 6] |= uint64_t{1} << (entry.hash & 63);
+}
+
+void StringTable::Settle() {
+    if ((entries_.size() + PendingMax) * 2 > slots_.size()) {
+        size_t slots = std::max(MinSlots, slots_.size());
+        while (slots < (entries_.size() + PendingMax) * 2) slots *= 2;
+        GrowSlots(slots);
+    }
+    // Load the slots a few inserts ahead: the batch's misses overlap instead of adding up.
+    constexpr size_t Ahead = 16;
+    size_t mask = slots_.size() - 1;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        if (i + Ahead < pending_.size()) __builtin_prefetch(&slots_[entries_[pending_[i + Ahead]].hash & mask], 1);
+        Insert(slots_, entries_[pending_[i]].hash, pending_[i]);
+    }
+    pending_.clear();
+    std::fill(young_.begin(), young_.end(), 0);
+    if (entries_.size() * FilterBitsPerString > filter_.size() * 64 * 2 && filter_.size() * 64 < MaxFilterBits)
+        GrowFilter(entries_.size() * FilterBitsPerString);
 }
 
 int32_t StringTable::FindOrAdd(std::string_view text, int32_t id) {
-    if ((entries_.size() + 1) * 2 > slots_.size()) Grow(slots_.empty() ? 4096 : slots_.size() * 2);  // at most half full: short probes
+    if (filter_.empty()) GrowFilter(MinFilterBits);
+    if (young_.empty()) young_.assign(YoungSlots, 0);
     uint32_t hash = Hash(text);
-    size_t mask = slots_.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        uint64_t slot = slots_[at];
-        if (slot == 0) {
-            entries_.push_back({text.data(), static_cast<uint32_t>(text.size()), id});
-            slots_[at] = (uint64_t{hash} << 32) | entries_.size();
-            return 0;
-        }
-        if (static_cast<uint32_t>(slot >> 32) != hash) continue;
-        const Entry& entry = entries_[static_cast<uint32_t>(slot) - 1];
-        if (entry.size == text.size() && std::memcmp(entry.data, text.data(), text.size()) == 0) return entry.id;
+    size_t bit = hash & (filter_.size() * 64 - 1);
+    uint64_t& word = filter_[bit >> 6];
+    uint64_t flag = uint64_t{1} << (bit & 63);
+    if (word & flag) {  // maybe written before: the young table first, then the settled one
+        if (int32_t known = Find(young_, entries_, hash, text)) return known;
+        if (int32_t known = Find(slots_, entries_, hash, text)) return known;
     }
+    word |= flag;
+    size_t entry = entries_.size();
+    entries_.push_back({text.data(), static_cast<uint32_t>(text.size()), id, hash});
+    Insert(young_, hash, entry);
+    pending_.push_back(static_cast<uint32_t>(entry));
+    if (pending_.size() == PendingMax) Settle();
+    return 0;
 }
 
 }  // namespace Engine::Nrbf

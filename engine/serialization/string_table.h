@@ -1,7 +1,13 @@
 // The writer's table of strings already written, by text: repeated strings become references.
-// The writer looks up every string it writes, so this is the hottest part of writing a save
-// file: slots are 8 bytes (a 32-bit hash and an entry number) so the table stays in cache, and
-// the texts are compared only when the hashes agree.
+// The writer looks up every string it writes, and most strings of a big file are new (paths,
+// names), so the cost that matters is proving a string absent. A table of a big file outgrows
+// the caches, and a probe there is a miss of its own: the cost per string would grow with the
+// file. So a bit array (a Bloom filter with one hash, 8 bits per string, small enough to stay
+// cached) answers "certainly new" for most new strings without touching the table, and new
+// strings wait in a small cached table of their own until a batch of them is settled into the
+// big one, with the slots of the batch loaded ahead of the inserts so the misses overlap.
+// Slots are 8 bytes (a 32-bit hash and an entry number); texts are compared only when the
+// hashes agree.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +28,19 @@ private:
         const char* data;
         uint32_t size;
         int32_t id;
+        uint32_t hash;
     };
     static uint32_t Hash(std::string_view text);
-    void Grow(size_t slots);
+    static int32_t Find(const std::vector<uint64_t>& slots, const std::vector<Entry>& entries, uint32_t hash, std::string_view text);
+    static void Insert(std::vector<uint64_t>& slots, uint32_t hash, size_t entry);
+    void Settle();
+    void GrowSlots(size_t slots);
+    void GrowFilter(size_t bits);
 
-    std::vector<uint64_t> slots_;  // hash << 32 | entry number + 1; 0: empty
+    std::vector<uint64_t> slots_;    // settled entries: hash << 32 | entry number + 1; 0: empty
+    std::vector<uint64_t> filter_;   // one bit per hash value modulo its size, set for every entry
+    std::vector<uint64_t> young_;    // the pending entries, slots as in slots_
+    std::vector<uint32_t> pending_;  // entry numbers not yet in slots_
     std::vector<Entry> entries_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,41 @@ TEST(Inspect, FilesThatCannotBeStreamsAreRefusedBeforeReading) {
     }
     std::filesystem::remove(ok);
     std::filesystem::remove(version);
+}
+
+// A save file whose strings were damaged (a value, a class name, a member name): the records
+// refuse it, and inspect still prints it as JSON that a strict parser accepts, the damaged bytes
+// shown as U+FFFD.
+TEST(Inspect, DamagedTextStillPrintsValidJson) {
+    Rovanter::Scenario s;
+    s.name = "Balade \xC3\xA0 V\xC3\xA9lo";
+    s.stages.resize(1);
+    s.stages[0].name = "Quai";
+    auto bytes = Engine::Nrbf::Serialize(s);
+    auto damage = [&bytes](std::string_view text, size_t at, std::string_view with) {
+        auto found = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+        ASSERT_NE(found, bytes.end()) << text;
+        std::copy(with.begin(), with.end(), found + static_cast<long>(at));
+    };
+    damage("Balade", 7, "\xC3\x28");      // an accent whose second byte is not a continuation
+    damage("Quai", 1, "\xFF");             // a byte that is never UTF-8
+    damage("Rovanter.Stage", 3, "\xC0\xAE");  // an overlong form inside a class name
+    damage("isMapBased", 0, "\xED\xA0\x80"); // a surrogate inside a member name
+
+    auto records = Engine::Nrbf::Deserialize<Rovanter::Scenario>(bytes);
+    EXPECT_FALSE(records.value);
+    EXPECT_NE(records.error.find("not valid UTF-8"), std::string::npos) << records.error;
+
+    auto path = TempFile("rovanter-inspect-damaged.orvik", bytes);
+    testing::internal::CaptureStdout();
+    int code = Rovanter::App::RunInspect(path.string());
+    std::string out = testing::internal::GetCapturedStdout();
+    std::filesystem::remove(path);
+    EXPECT_EQ(code, 0);
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    ASSERT_EQ(parser.parse(out).get(root), simdjson::SUCCESS) << "not valid JSON (or not UTF-8): " << out;
+    EXPECT_EQ(std::string_view(root["root"]["name"]), "Balade \xEF\xBF\xBD( V\xC3\xA9lo");
 }
 
 }  // namespace

@@ -159,3 +159,19 @@ TEST(JsonMapping, WrongTypesNameTheMembersPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Editors save documents with a UTF-8 byte-order mark in front; the platform may pass it on.
+TEST(JsonMapping, ScenarioDocumentWithAByteOrderMark) {
+    Engine::LogCapture log;
+    std::string error;
+    auto scenario = Scenario::CreateFromJSON("\xEF\xBB\xBF{\"id\": \"7\", \"stages\": [{\"name\": \"Quai\", \"order\": 1}]}", &error);
+    ASSERT_TRUE(scenario) << error;
+    EXPECT_EQ(scenario->id, "7");
+    ASSERT_EQ(scenario->stages.size(), 1u);
+    EXPECT_EQ(scenario->stages[0].name, "Quai");
+    EXPECT_TRUE(log.Texts(Engine::LogLevel::Error).empty());
+}
+
+}  // namespace

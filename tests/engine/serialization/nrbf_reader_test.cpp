@@ -173,3 +173,50 @@ TEST(NrbfReader, SharingCannotExplodeTheMapping) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record's text must be UTF-8: each malformed form is refused with the member's path and the
+// string's place in the file; well-formed text of every sequence length reads back unchanged.
+TEST(NrbfReader, TextThatIsNotUtf8IsRefused) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"ASCII", "plain text", true},
+        {"two to four bytes", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x97\xBA", true},
+        {"last code point", "\xF4\x8F\xBF\xBF", true},
+        {"long ASCII then accent", std::string(40, 'a') + "\xC3\xA9", true},
+        {"lone continuation byte", "a\x80z", false},
+        {"byte never in UTF-8", "a\xFFz", false},
+        {"sequence cut short", "caf\xC3", false},
+        {"overlong slash", "\xC0\xAF", false},
+        {"overlong three bytes", "\xE0\x80\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"bad byte after long ASCII", std::string(23, 'b') + "\xFE", false},
+    };
+    for (const Case& c : cases) {
+        Node node;
+        node.Name = c.text;
+        auto read = Deserialize<Node>(Serialize(node));
+        if (c.valid) {
+            ASSERT_TRUE(read.value) << c.name << ": " << read.error;
+            EXPECT_EQ(read.value->Name, c.text) << c.name;
+        } else {
+            EXPECT_FALSE(read.value) << c.name;
+            EXPECT_NE(read.error.find("Name: the string at offset "), std::string::npos) << c.name << ": " << read.error;
+            EXPECT_NE(read.error.find("is not valid UTF-8"), std::string::npos) << c.name << ": " << read.error;
+        }
+    }
+    // Inside lists and arrays too, with the element's place in the path.
+    Node node;
+    node.Tags = {"ok", "bad\xC3"};
+    auto read = Deserialize<Node>(Serialize(node));
+    EXPECT_FALSE(read.value);
+    EXPECT_NE(read.error.find("Tags[1]: the string at offset "), std::string::npos) << read.error;
+}
+
+}  // namespace

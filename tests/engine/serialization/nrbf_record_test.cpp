@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/serialization/nrbf_record.h"
@@ -131,6 +132,47 @@ TEST(NrbfRecord, BoxedValuesAndDatesAtTheRoot) {
     auto notMoney = Deserialize<int32_t>(Serialize(true));
     EXPECT_FALSE(notMoney.value);
     EXPECT_NE(notMoney.error.find("expected System.Int32"), std::string::npos) << notMoney.error;
+}
+
+}  // namespace
+
+namespace {
+
+// Every text is written once however far apart its repeats are: within one record's member
+// from record to record, across members, and long after it was first met (past the batches in
+// which the writer settles new strings into its table, and past its filter's first size).
+TEST(NrbfRecord, EachTextIsWrittenOnceHoweverFarApartItsRepeats) {
+    Node root;
+    const int distinct = 20000;
+    for (int i = 0; i < distinct; ++i) root.Tags.push_back("tag-" + std::to_string(i));
+    for (int i = 0; i < distinct; i += 7) root.Tags.push_back("tag-" + std::to_string(i));  // far repeats
+    for (int i = 0; i < 50; ++i) {
+        Node child;
+        child.Name = i % 3 ? "same" : "tag-" + std::to_string(i);  // a member repeating, broken by others
+        child.Tags = {"same", child.Name.value_or("")};
+        root.Children.push_back(child);
+    }
+    auto bytes = Serialize(root);
+    auto read = Deserialize<Node>(bytes);
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(*read.value, root);
+
+    auto doc = ReadDocument(bytes);
+    ASSERT_TRUE(doc.document) << doc.error;
+    // A string record defines a new id; a reference reads back as a copy with the same id. So
+    // one id per distinct text means no text was written twice.
+    std::set<std::string_view> texts;
+    std::set<uint32_t> ids;
+    size_t uses = 0;
+    for (const Value& value : doc.document->values) {
+        if (!value.IsString()) continue;
+        texts.insert(doc.document->Text(value));
+        ids.insert(value.object);
+        ++uses;
+    }
+    EXPECT_EQ(texts.size(), static_cast<size_t>(distinct) + 1) << "the tags and \"same\"";
+    EXPECT_EQ(ids.size(), texts.size()) << "a text written more than once";
+    EXPECT_GT(uses, ids.size()) << "the repeats are there, as references";
 }
 
 }  // namespace
