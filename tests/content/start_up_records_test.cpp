@@ -106,7 +106,9 @@ TEST(StartUpRecords, TheFirstSceneByOrderSetsTheTemplatesTimerAndPassButton) {
         ASSERT_TRUE(run.h.world().LoadSceneNow("Game"));
         run.h.Frames(1);
         ASSERT_TRUE(parts.timer && parts.references);
-        if (c.delay >= 0) EXPECT_EQ(parts.timer->delay, c.delay);
+        if (c.delay >= 0) {
+            EXPECT_EQ(parts.timer->delay, c.delay);
+        }
         EXPECT_EQ(parts.timer->AutoStartTimer, c.timerShown);
         ASSERT_TRUE(parts.timer->timerBackground);
         EXPECT_EQ(parts.timer->timerBackground->ActiveSelf(), c.timerShown) << c.settings;
