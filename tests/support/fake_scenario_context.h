@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/world.h"
 #include "progress/scenario_progress_context.h"
@@ -19,16 +18,15 @@ public:
     FakeScenarioContext(std::filesystem::path folder, int32_t id = 12, std::string name = "Tour")
         : folder_(std::move(folder)), id_(id), name_(std::move(name)) {
         if (!Engine::World::Current()) ownWorld_ = std::make_unique<Engine::World>();
-        InstallIn(*Engine::World::Current());
+        world_ = Engine::World::Current();
+        world_->SetService<IScenarioProgressContext>(this);
     }
+    // The world the context was made in outlives it, or is its own.
     ~FakeScenarioContext() override {
-        for (Engine::World* world : worlds_) world->RemoveService<IScenarioProgressContext>(this);
+        if (!ownWorld_) world_->RemoveService<IScenarioProgressContext>(this);
     }
-    // The world must outlive this context.
-    void InstallIn(Engine::World& world) {
-        world.SetService<IScenarioProgressContext>(this);
-        worlds_.push_back(&world);
-    }
+    // `world` (made by the test after this context) must go before this context does.
+    void InstallIn(Engine::World& world) { world.SetService<IScenarioProgressContext>(this); }
 
     bool HasScenario() const override { return hasScenario; }
     int32_t ScenarioId() const override { return id_; }
@@ -48,7 +46,7 @@ public:
 
 private:
     std::unique_ptr<Engine::World> ownWorld_;
-    std::vector<Engine::World*> worlds_;
+    Engine::World* world_ = nullptr;
     std::filesystem::path folder_;
     int32_t id_;
     std::string name_;
