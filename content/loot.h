@@ -13,7 +13,7 @@
 
 namespace Engine {
 class Texture;
-class Sprite;
+struct Sprite;
 }
 // Declared only: the loot record names the inventory item made for it, the inventory is built
 // above the content.

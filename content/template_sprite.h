@@ -6,7 +6,7 @@
 #include <string>
 
 namespace Engine {
-class Sprite;
+struct Sprite;
 }
 
 namespace Rovanter {
