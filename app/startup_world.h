@@ -1,10 +1,11 @@
 // A world set up to start a scenario from the player's settings: platform services, the HTTP
-// client and a scenario database configured the way the menu configures it. The headless
+// client, the scenario services and a scenario database configured the way the menu configures it. The headless
 // command and the benchmarks use it; the window front end builds its own scenes around it.
 #pragma once
 
 #include <string>
 
+#include "app/scenario_services.h"
 #include "content/scenario_database.h"
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
@@ -25,6 +26,7 @@ class StartupWorld {
   private:
     Engine::Settings settings_;
     Engine::World world_;
+    ScenarioServices services_{world_};
     // The scene template whose common assets start-up downloads.
     Orvik::MiniGames::TemplatePrefab template_;
     Engine::HttpClient* client_ = nullptr;

@@ -65,8 +65,7 @@ DecodedAsset UpdateSceneAsset(Asset& asset, const std::vector<std::uint8_t>& byt
 }
 
 DecodedAsset UpdateSceneAsset(Asset& asset) {
-    const std::string type = asset.type.value_or("");
-    if (type == "Text" || type == "Anchor" || type == "Angle" || type == "Size") return {};
+    if (IsValueAsset(ParseAssetKind(asset.type))) return {};
     if (!asset.localPath || asset.localPath->empty()) {
         Engine::Log::Error(asset.key.value_or("") + " have no localPath");
         return {};

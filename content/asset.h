@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "content/asset_kind.h"
 #include "content/asset_type.h"
 #include "engine/serialization/nrbf_record.h"
 
@@ -19,7 +20,7 @@ struct Asset {
     std::optional<std::string> group;
     std::optional<std::string> tag;
     std::optional<std::string> refKey;
-    std::shared_ptr<void> asset;  // decoded content; run time, never serialized
+    AssetContent asset;  // decoded content; run time, never serialized
     AssetType assetType = AssetType::None;  // run time, kept in the binary scenario file
     std::optional<std::string> localPath;
 

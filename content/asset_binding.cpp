@@ -1,7 +1,7 @@
-// Decoding cached files into the records, and the cache path of start-up, which only reads
-// back the template list and the loot pictures (scenes decode their own files later).
+// Decoding cached files into the records, the template list read back from the cache, and what
+// the end of start-up makes of the template list and the scenario's icons.
 #include "content/cache_io.h"
-#include "content/scenario_database.h"
+#include "content/scenario_content.h"
 #include "content/video_player_object.h"
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
@@ -38,61 +38,93 @@ std::optional<std::vector<std::uint8_t>> ReadCached(const std::optional<std::str
     return bytes;
 }
 
-}  // namespace
-
-void ScenarioDataBase::UpdateSceneAsset(Asset& asset, std::span<const std::byte>) {
-    if (asset.type == "Video")
-        asset.asset = std::make_shared<VideoPlayerObject>(VideoPlayerObject{asset.localPath.value_or("")});
+Engine::SpritePtr WholePicture(const std::shared_ptr<Engine::Texture>& texture) {
+    if (!texture) return nullptr;
+    return Engine::Sprite::Create(
+        texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, {0.5f, 0.5f}, 100);
 }
 
-void ScenarioDataBase::UpdateSceneAsset(CommonAsset& asset, std::span<const std::byte> bytes) {
-    asset.asset = DecodePicture(bytes, asset.key.value_or(""));
+}  // namespace
+
+void ScenarioContent::UpdateSceneAsset(Asset& asset, std::span<const std::byte>) {
+    if (asset.type == "Video")
+        asset.asset.video = std::make_shared<VideoPlayerObject>(VideoPlayerObject{asset.localPath.value_or("")});
+}
+
+void ScenarioContent::UpdateSceneAsset(CommonAsset& asset, std::span<const std::byte> bytes) {
+    asset.asset.texture = DecodePicture(bytes, asset.key.value_or(""));
     asset.assetType = AssetType::Texture;
 }
 
-void ScenarioDataBase::UpdateSceneAsset(Loot& loot, std::span<const std::byte> bytes) {
+void ScenarioContent::UpdateSceneAsset(Loot& loot, std::span<const std::byte> bytes) {
     loot.texture = DecodePicture(bytes, loot.key.value_or(""));
 }
 
-void ScenarioDataBase::UpdateSceneAsset(Asset& asset) {
-    if (asset.type == "Text" || asset.type == "Anchor" || asset.type == "Angle" || asset.type == "Size")
-        return;
+void ScenarioContent::UpdateSceneAsset(Asset& asset) {
+    if (IsValueAsset(ParseAssetKind(asset.type))) return;
     auto bytes = ReadCached(asset.key, asset.localPath);
     if (bytes && !bytes->empty()) UpdateSceneAsset(asset, AsBytes(*bytes));
 }
 
-void ScenarioDataBase::UpdateSceneAsset(CommonAsset& asset) {
+void ScenarioContent::UpdateSceneAsset(CommonAsset& asset) {
     auto bytes = ReadCached(asset.key, asset.localPath);
     if (bytes && !bytes->empty()) UpdateSceneAsset(asset, AsBytes(*bytes));
 }
 
-void ScenarioDataBase::UpdateSceneAsset(Loot& loot) {
+void ScenarioContent::UpdateSceneAsset(Loot& loot) {
     auto bytes = ReadCached(loot.key, loot.localPath);
     if (bytes && !bytes->empty()) UpdateSceneAsset(loot, AsBytes(*bytes));
 }
 
-void ScenarioDataBase::LoadTemplateAsset() {
-    auto path = ScenarioFolder() / kCommonAssetsFolder / kTemplateListFile;
+bool ScenarioContent::LoadTemplateList(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         Error("No save file at: " + path.string());
-        return;
+        return false;
     }
     auto read = ReadRecordFile<CommonAssetList>(path);
     if (!read.value) Error("[LoadTemplateAsset] " + path.string() + ": " + read.error);
     templateCommonAssetList = read.value.value_or(CommonAssetList{});
+    DecodeTemplatePictures();
+    return true;
+}
+
+void ScenarioContent::DecodeTemplatePictures() {
     for (CommonAsset& common : templateCommonAssetList.values)
         if (common.type == "Image") UpdateSceneAsset(common);
 }
 
-void ScenarioDataBase::LoadAllLocalAssets() {
-    LoadTemplateAsset();
-    Info("[LoadAllLocalAssets] Local update Start");
-    for (Stage& stage : _currentScenario->stages)
-        for (Scene& scene : stage.scenes)
-            for (Loot& loot : scene.lootList) UpdateSceneAsset(loot);
-    Info("[LoadAllLocalAssets] Local update done");
-    if (!IsInit()) EndInit();
+void ScenarioContent::MakeTemplateDictionaries() {
+    DictionaryOfTemplateSprite.clear();
+    DictionaryOfTemplateText.clear();
+    for (const CommonAsset& common : templateCommonAssetList.values) {
+        const std::string key = common.key.value_or("");
+        if (common.type == "Image") {
+            Info("Add(sprite): " + key);
+            if (auto sprite = WholePicture(common.asset.texture); sprite && !DictionaryOfTemplateSprite.count(key)) {
+                sprite->name = key;
+                DictionaryOfTemplateSprite.emplace(key, sprite);
+            }
+        } else if (common.type == "Text") {
+            Info("Add(text): " + key);
+            DictionaryOfTemplateText.emplace(key, common.value.value_or(""));
+        }
+    }
+    dictionariesMade_ = true;
+}
+
+void ScenarioContent::MakeIcons(const Scenario& scenario) {
+    for (const Asset& asset : scenario.scenarioAssets) {
+        Engine::SpritePtr* icon = asset.key == "icon-currency"   ? &CurrencySprite
+                                  : asset.key == "icon-category" ? &CategoryItemSprite
+                                  : asset.key == "icon-dropdown" ? &DropdownSprite
+                                                                 : nullptr;
+        if (icon == nullptr) continue;
+        auto bytes = asset.localPath ? ReadWholeFile(*asset.localPath) : std::nullopt;
+        if (!bytes || bytes->empty()) continue;
+        auto texture = std::make_shared<Engine::Texture>(4, 4);
+        if (texture->LoadImage(*bytes)) *icon = WholePicture(texture);
+    }
 }
 
 }  // namespace Rovanter

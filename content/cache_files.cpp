@@ -1,52 +1,59 @@
-// The end of start-up's cache files, and what a failed request does to the cache: the cached
-// scenario content goes, the player's progress files beside it stay byte for byte.
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "content/cache_io.h"
-#include "content/scenario_database.h"
+#include "content/scenario_cache.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform_services.h"
 
 namespace Rovanter {
 
 using Engine::Log::Error;
 using Engine::Log::Info;
 
-void ScenarioDataBase::SaveCacheFiles() {
+std::filesystem::path ScenarioCache::PersistentDataFolder() const {
+    return Engine::PlatformServices::Of(world_).persistentData->Path();
+}
+
+std::filesystem::path ScenarioCache::ScenarioFolder() const {
+    return PersistentDataFolder() / std::to_string(settings_.scenarioId);
+}
+
+std::string ScenarioCache::scenariosFilePath() const { return (ScenarioFolder() / kUsersDataFile).string(); }
+
+std::string ScenarioCache::downloadTimeFilePath() const { return (ScenarioFolder() / kDownloadTimeFile).string(); }
+
+std::filesystem::path ScenarioCache::TemplateListPath() const {
+    return ScenarioFolder() / kCommonAssetsFolder / kTemplateListFile;
+}
+
+std::optional<std::filesystem::path> ScenarioCache::CachePath(const CacheFolder& folder,
+                                                              const std::optional<std::string>& key) const {
+    auto name = CacheFileName(key.value_or(""), folder.fileKind);
+    if (!name) return std::nullopt;
+    return ScenarioFolder() / folder.name / *name;
+}
+
+void ScenarioCache::SaveCacheFiles(const Scenario* scenario, const Engine::Nrbf::DateTime& downloadTime) const {
     Info("SaveScenarios @ path : " + scenariosFilePath());
     std::error_code ec;
     std::filesystem::create_directories(ScenarioFolder(), ec);
-    if (!_scenario) {
+    if (!scenario) {
         Error("SaveScenarios: no scenario to save");
         return;
     }
-    // The download time says "the cache is complete": it is written only after the scenario.
-    if (auto written = WriteRecordFile(scenariosFilePath(), *_scenario); !written) {
+    if (auto written = WriteRecordFile(scenariosFilePath(), *scenario); !written) {
         Error("SaveScenarios: " + written.error);
         return;
     }
-    if (auto written = WriteRecordFile(downloadTimeFilePath(), _downloadDateTime); !written)
+    if (auto written = WriteRecordFile(downloadTimeFilePath(), downloadTime); !written)
         Error("SaveScenarios: " + written.error);
 }
 
-void ScenarioDataBase::EndInit() {
-    Info("End Init");
-    SaveCacheFiles();
-    SceneSingleton<ScenarioDataBase>::Init();
-    AddScenarioEventListeners();
-    SetState(State::Running);
-    ContinueEndInit();
-}
-
-void ScenarioDataBase::OnNetworkError(const std::string& what) {
-    Error("[NetworkError] " + what);
-    networkErrorHasOccured = true;
-    if (InfoPopup) InfoPopup->DisplayInfoPopup(TextTitleNetworkError, TextNetworkError);
-    downloadedCommonAssets.values.clear();
-    if (barLoader) barLoader->ResetSlider();
-    RemoveCachedContent();
-    Stop("network error: " + what);
+void ScenarioCache::ForgetDownloadTime() const {
+    std::error_code ec;
+    std::filesystem::remove(downloadTimeFilePath(), ec);
 }
 
 namespace {
@@ -66,35 +73,36 @@ std::set<std::string> RecordedFolders(const std::filesystem::path& file) {
 
 }  // namespace
 
-void ScenarioDataBase::RecordAssetFolders() {
+void ScenarioCache::RecordAssetFolders(std::vector<const Scenario*> scenarios) const {
     auto file = ScenarioFolder() / kAssetFoldersFile;
     std::set<std::string> names = RecordedFolders(file);
-    for (std::string& name : SceneFolderNames()) names.insert(std::move(name));
+    for (std::string& name : SceneFolderNames(scenarios)) names.insert(std::move(name));
     std::ostringstream text;
     for (const std::string& name : names) text << name << "\n";
     if (auto written = Engine::WriteFileAtomically(file, text.str()); !written)
         Error("[DownloadAllAssets] " + written.error);
 }
 
-// Scene folders that this cache may hold: those of the scenario being fetched and those of the
-// scenario cached before it (an update may have renamed scenes).
-std::vector<std::string> ScenarioDataBase::SceneFolderNames() const {
+// Scene folders that this cache may hold: those of the given scenarios (the one being fetched,
+// the one cached before it: an update may have renamed scenes), of the cached file, and those
+// recorded by earlier downloads.
+std::vector<std::string> ScenarioCache::SceneFolderNames(const std::vector<const Scenario*>& scenarios) const {
     std::set<std::string> names;
     auto add = [&](const Scenario& scenario) {
         for (const Stage& stage : scenario.stages)
             for (const Scene& scene : stage.scenes)
                 if (auto folder = SceneCacheFolder(scene.key.value_or(""))) names.insert(folder->name);
     };
-    if (_currentScenario) add(*_currentScenario);
-    if (_scenario) add(*_scenario);
+    for (const Scenario* scenario : scenarios)
+        if (scenario) add(*scenario);
     if (auto cached = ReadRecordFile<Scenario>(scenariosFilePath()); cached.value) add(*cached.value);
     names.merge(RecordedFolders(ScenarioFolder() / kAssetFoldersFile));
     return {names.begin(), names.end()};
 }
 
-void ScenarioDataBase::RemoveCachedContent() {
+void ScenarioCache::RemoveCachedContent(std::vector<const Scenario*> scenarios) const {
     const auto root = ScenarioFolder();
-    std::vector<std::string> folders = SceneFolderNames();
+    std::vector<std::string> folders = SceneFolderNames(scenarios);
     folders.emplace_back(kCommonAssetsFolder);
     folders.emplace_back(kScenarioAssetsFolder);
     std::error_code ec;

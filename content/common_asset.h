@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "content/asset_kind.h"
 #include "content/asset_type.h"
 #include "content/internal_id.h"
 #include "engine/serialization/nrbf_record.h"
@@ -22,7 +23,7 @@ struct CommonAsset {
     std::optional<std::string> value;  // path or text
     std::optional<std::string> accountId;
     std::vector<std::string> scenarioIds;
-    std::shared_ptr<void> asset;  // run time
+    AssetContent asset;  // run time: the decoded picture
     AssetType assetType = AssetType::None;
     std::optional<std::string> localPath;
 

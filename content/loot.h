@@ -11,6 +11,16 @@
 
 #include "engine/serialization/nrbf_record.h"
 
+namespace Engine {
+class Texture;
+struct Sprite;
+}
+// Declared only: the loot record names the inventory item made for it, the inventory is built
+// above the content.
+namespace Orvik::Inventory {
+class InventoryItem;
+}
+
 namespace Rovanter {
 
 struct Loot {
@@ -25,10 +35,10 @@ struct Loot {
     int32_t fileSize = 0;
     int32_t fileWidth = 0;
     int32_t fileHeight = 0;
-    std::shared_ptr<void> texture;  // run time
-    std::shared_ptr<void> sprite;   // run time
+    std::shared_ptr<Engine::Texture> texture;  // run time
+    std::shared_ptr<Engine::Sprite> sprite;    // run time
     std::optional<std::string> localPath;
-    std::shared_ptr<void> inventoryItem;  // run time: the inventory item made for this loot
+    std::shared_ptr<Orvik::Inventory::InventoryItem> inventoryItem;  // run time: the inventory item made for this loot
 
     bool operator==(const Loot&) const = default;
 };

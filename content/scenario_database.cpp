@@ -1,42 +1,26 @@
 #include "content/scenario_database.h"
 
 #include "content/builtin_sessions.h"
+#include "content/end_of_start_up.h"
 #include "engine/core/log.h"
-#include "engine/platform/platform_services.h"
 
 namespace Rovanter {
 
 using Engine::Log::Info;
 
-std::filesystem::path ScenarioDataBase::ScenarioFolder() const {
-    return Engine::PlatformServices::Of(GetWorld()).persistentData->Path() / std::to_string(scenarioId);
-}
+ScenarioDataBase::ScenarioDataBase() : flow_(std::make_unique<ScenarioFlow>(running_)) {}
 
-std::string ScenarioDataBase::scenariosFilePath() const {
-    return (ScenarioFolder() / kUsersDataFile).string();
-}
-
-std::string ScenarioDataBase::downloadTimeFilePath() const {
-    return (ScenarioFolder() / kDownloadTimeFile).string();
-}
-
-Engine::HttpClient& ScenarioDataBase::Http() {
-    if (auto* client = GetWorld().GetSystem<Engine::HttpClient>()) return *client;
-    Engine::HttpSettings settings;
-    settings.platformBase = jsonPlatformUrl;
-    return GetWorld().AddSystem<Engine::HttpClient>(settings);
-}
-
-bool ScenarioDataBase::InternetReachable() {
-    return Engine::PlatformServices::Of(GetWorld()).reachability->IsInternetReachable();
-}
+ScenarioDataBase::~ScenarioDataBase() = default;
 
 // Start-up is finished only at its very end (EndInit calls the base Init), so IsInit() tells
 // whether the scenario is ready; creation only resets the state.
 void ScenarioDataBase::Init() {
+    if (!cache_) {
+        cache_ = std::make_unique<ScenarioCache>(GetWorld(), *this);
+        downloader_ = std::make_unique<ScenarioDownloader>(GetWorld(), *this, *cache_, content_, running_,
+                                                           static_cast<DownloaderHost&>(*this));
+    }
     SetState(State::None);
-    IScenarioProgressContext::SetCurrent(this);
-    TemplateSource::SetCurrent(this);
 }
 
 void ScenarioDataBase::SetState(State next) {
@@ -58,47 +42,68 @@ void ScenarioDataBase::StartInit() {
     std::string document(BuiltInSessionsDocument());
     Info("[DownloadSessionsData] JSON :\n" + document);
     auto sessions = SessionsList::CreateFromJSON("{\"values\":" + document + "}");
-    if (sessions) _sessions = std::move(sessions->values);
+    if (sessions) running_.sessions = std::move(sessions->values);
     Info("[DownloadSessionsData] Data received.");
     SetState(State::WaitingForSession);
-    StartRoutine(CheckForUpdates());
+    StartRoutine(downloader_->CheckForUpdates());
 }
 
 void ScenarioDataBase::JoinSession() {
     Info("[JoinSession] Join Session");
-    if (_state == State::WaitingForSession && !_sessions.empty() && _scenario) {
-        _currentSession = _sessions.front();
-        _currentScenario = _scenario;
+    if (_state == State::WaitingForSession && !running_.sessions.empty() && running_.scenario) {
+        running_.session = running_.sessions.front();
+        running_.current = running_.scenario;
         SetState(State::LoadingAssets);
-        if (_isUpToDate)
-            LoadAllLocalAssets();
+        if (downloader_->_isUpToDate)
+            downloader_->LoadAllLocalAssets();
         else
-            StartRoutine(DownloadAllAssets());
+            StartRoutine(downloader_->DownloadAllAssets());
         return;
     }
     Info("[Join Session] No session or scenario");
-    Info(std::string("scenario : ") + (_scenario ? "Rovanter.Scenario" : ""));
+    Info(std::string("scenario : ") + (running_.scenario ? "Rovanter.Scenario" : ""));
     Stop("no session or no scenario to join");
 }
 
+void ScenarioDataBase::EndInit() {
+    Info("End Init");
+    cache_->SaveCacheFiles(running_.scenario.get(), downloader_->_downloadDateTime);
+    SceneSingleton<ScenarioDataBase>::Init();
+    EndOfStartUp* steps = GetWorld().GetService<EndOfStartUp>();
+    if (steps)
+        for (const auto& step : steps->whenInitialised) step(*this);
+    SetState(State::Running);
+    running_.MakeMapScene();
+    if (downloader_->DataHasBeenDowloaded) {
+        // On the cache path these were decoded while the cache was read.
+        content_.DecodeTemplatePictures();
+        downloader_->DecodeFetchedLoot();
+    }
+    content_.MakeTemplateDictionaries();
+    if (running_.current) content_.MakeIcons(*running_.current);
+    // Loading it is the scenario flow's; the templates already read its settings.
+    running_.SetCurrentPlace(running_.FirstScene());
+    if (steps)
+        for (const auto& step : steps->whenContentReady) step(*this);
+}
+
+void ScenarioDataBase::OnDestroy() {
+    if (EndOfStartUp* steps = GetWorld().GetService<EndOfStartUp>())
+        for (const auto& step : steps->whenDestroyed) step(*this);
+    SceneSingleton<ScenarioDataBase>::OnDestroy();
+}
+
 Asset* ScenarioDataBase::GetScenarioAssets(const std::string& key) {
-    if (!_currentScenario) return nullptr;
-    for (Asset& asset : _currentScenario->scenarioAssets)
+    if (!running_.current) return nullptr;
+    for (Asset& asset : running_.current->scenarioAssets)
         if (asset.key == key) return &asset;
     return nullptr;
 }
 
 void ScenarioDataBase::DestroyScenarioDataBase() {
     // Only a recorded instance: asking Instance() with none recorded would make a new one.
-    if (!IsAvailable()) return;
-    if (auto* instance = Instance()) GetWorld().Destroy(&instance->GetGameObject());
+    if (ScenarioDataBase* instance = Find(GetWorld())) GetWorld().Destroy(&instance->GetGameObject());
 }
 
-CommonAsset* ScenarioDataBase::GetCommonAsset(const std::string& assetRefKey,
-                                              std::vector<CommonAsset>& list) {
-    for (CommonAsset& asset : list)
-        if (asset.key == assetRefKey) return &asset;
-    return nullptr;
-}
 
 }  // namespace Rovanter

@@ -1,7 +1,13 @@
 // The one component that owns the running scenario, from the moment the menu starts it until
-// the player returns to the menu. Start-up: the built-in sessions, the update check against the
-// platform, the scenario document (downloaded, or read back from the cache), then every file the
-// scenario needs, streamed into the per-scenario cache folder P/<id> so that it plays offline.
+// the player returns to the menu. It keeps the names callers know and delegates each job to
+// one part:
+//   ScenarioDownloader  sessions, update check, documents, files streamed to the cache, the bar
+//   ScenarioCache       the cache folder P/<id>, its complete-cache files, its removal
+//   ScenarioContent     decoded content: template list and dictionaries, icons, pictures
+//   RunningScenario     the scenario being played and where the player is
+//   ScenarioFlow        navigation after a scene reports its result
+// What the layers above do at the end of start-up (inventory, progress records, money, the
+// scenario events) comes from the world's EndOfStartUp service, composed by the player.
 //
 // The menu (or a tool) starts a scenario like this:
 //   auto* db = Rovanter::ScenarioDataBase::Instance();
@@ -20,36 +26,22 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "content/bar_loader.h"
-#include "content/cache_names.h"
-#include "content/common_asset.h"
-#include "content/loot.h"
-#include "content/scenario.h"
+#include "content/running_scenario.h"
+#include "content/scenario_cache.h"
+#include "content/scenario_content.h"
+#include "content/scenario_downloader.h"
+#include "content/scenario_flow.h"
+#include "content/scenario_settings.h"
 #include "content/scene_singleton.h"
-#include "content/session.h"
 #include "engine/core/routine.h"
-#include "engine/net/download_handler.h"
-#include "engine/net/http_client.h"
-#include "engine/render/sprite.h"
-#include "engine/serialization/nrbf_format.h"
-#include "inventory/inventory.h"
-#include "inventory/money.h"
-#include "minigames/framework/popup.h"
-#include "minigames/framework/template_initializer.h"
-#include "progress/scenario_progress_context.h"
-#include "progress/scene_history.h"
-#include "progress/stage_map.h"
 
 namespace Rovanter {
 
-// The database is also what the progress records and the scene templates read the running
-// scenario from: it registers itself as their source while it lives.
-class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public IScenarioProgressContext, public TemplateSource {
+class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public ScenarioDataBaseSettings, private DownloaderHost {
   public:
     enum class State : int32_t { None = 0, WaitingForSession = 1, LoadingAssets = 2, Running = 3 };
 
@@ -59,58 +51,53 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public IScenar
         bool isArCoreOrArKit = false;
     };
 
-    std::string jsonPlatformUrl;
-    std::string jsonScenariosURL() const { return jsonPlatformUrl + "/api/scenario/"; }
-    std::string lastUpdateURL() const { return jsonPlatformUrl + "/api/date/scenario/"; }
-    std::string jsonCommonAssetsURL() const { return jsonPlatformUrl + "/api/common-assets/"; }
-    std::string jsonLootURL() const { return jsonPlatformUrl + "/api/loots/"; }
+    ScenarioDataBase();
+    ~ScenarioDataBase() override;
+
     Engine::EventList<State, State> onStateChanged;
     std::vector<SceneType> sceneTypes;
     SceneType sceneMapType;
-    // The shared records that outlive scene loads (the app may give its own before start-up).
-    std::shared_ptr<StageMap> stageMap = std::make_shared<StageMap>();
-    std::shared_ptr<SceneHistory> sceneHistory = std::make_shared<SceneHistory>();
-    Engine::Ref<BarLoader> barLoader;
-    std::shared_ptr<::Money> money = std::make_shared<::Money>();
-    std::shared_ptr<Orvik::Inventory::Inventory> inventory = std::make_shared<Orvik::Inventory::Inventory>();
-    int32_t scenarioId = 0;
-    // The scene template whose common-asset keys are downloaded; without one, templateAssetsKeys.
-    Engine::Ref<::TemplateInitializer> TemplateInitializer;
-    std::vector<std::string> templateAssetsKeys;
-    // Image keys first, then text keys; a key used twice is listed twice.
-    std::vector<std::string> TemplateAssetsKeys() const;
-    std::string ScenarioIdWithoutLanguage;
-    Engine::SpritePtr CategoryItemSprite, CurrencySprite, DropdownSprite;
-    CommonAssetList templateCommonAssetList;
-    std::map<std::string, Engine::SpritePtr> DictionaryOfTemplateSprite;
-    std::map<std::string, std::string> DictionaryOfTemplateText;
-    // The granted loot fetched in this run, inside the scenes' loot lists.
-    std::vector<Loot*> ListOfLootToLoad;
-    bool DataHasBeenDowloaded = false;
-    Engine::Ref<::InfoPopup> InfoPopup;
-    std::string TextTitleInternetRequired, TextInternetRequired;
-    std::string TextTitleNetworkError, TextNetworkError;
-    bool networkErrorHasOccured = false;
-    bool ForceUpdateJson = false;
-    bool ParseFromFile = false;
-    CommonAssetList downloadedCommonAssets;
-    bool arAvailable = false;
-    std::string authorization;
+
+    // The parts.
+    ScenarioDownloader& Downloader() { return *downloader_; }
+    const ScenarioDownloader& Downloader() const { return *downloader_; }
+    ScenarioCache& Cache() { return *cache_; }
+    const ScenarioCache& Cache() const { return *cache_; }
+    ScenarioContent& Content() { return content_; }
+    const ScenarioContent& Content() const { return content_; }
+    RunningScenario& Running() { return running_; }
+    const RunningScenario& Running() const { return running_; }
+    ScenarioFlow& Flow() { return *flow_; }
+    // The scenario flow issue puts its own navigation here.
+    void SetFlow(std::unique_ptr<ScenarioFlow> flow) { flow_ = std::move(flow); }
 
     // Properties.
-    std::string scenariosFilePath() const;
-    std::string downloadTimeFilePath() const;
-    const Scenario* scenario() const { return _scenario.get(); }
-    const Engine::Nrbf::DateTime& downloadDateTime() const { return _downloadDateTime; }
-    const std::vector<Session>& sessions() const { return _sessions; }
-    int32_t ScenarioId() const override { return scenarioId; }
+    std::string scenariosFilePath() const { return cache_->scenariosFilePath(); }
+    std::string downloadTimeFilePath() const { return cache_->downloadTimeFilePath(); }
+    std::filesystem::path PersistentDataFolder() const { return cache_->PersistentDataFolder(); }
+    const Scenario* scenario() const { return running_.scenario.get(); }
+    const Engine::Nrbf::DateTime& downloadDateTime() const { return downloader_->_downloadDateTime; }
+    const std::vector<Session>& sessions() const { return running_.sessions; }
+    int32_t ScenarioId() const { return scenarioId; }
     void SetScenarioId(int32_t id) { scenarioId = id; }
     State state() const { return _state; }
-    Scene* CurrentScene() const override { return _currentScene; }
-    Scenario* CurrentScenario() const { return _currentScenario.get(); }
-    const CommonAssetList& CommonAssets() const { return _commonAssetList; }
-    const LootList& Loots() const { return _lootList; }
-    bool IsUpToDate() const { return _isUpToDate; }
+    const Scene* CurrentScene() const { return running_.CurrentScene(); }
+    Scenario* CurrentScenario() const { return running_.current.get(); }
+    const CommonAssetList& CommonAssets() const { return content_._commonAssetList; }
+    const LootList& Loots() const { return content_._lootList; }
+    bool IsUpToDate() const { return downloader_->_isUpToDate; }
+    bool DataHasBeenDowloaded() const { return downloader_->DataHasBeenDowloaded; }
+    bool networkErrorHasOccured() const { return downloader_->networkErrorHasOccured; }
+    const std::vector<LootPlace>& ListOfLootToLoad() const { return downloader_->ListOfLootToLoad; }
+    const CommonAssetList& templateCommonAssetList() const { return content_.templateCommonAssetList; }
+    const CommonAssetList& downloadedCommonAssets() const { return content_.downloadedCommonAssets; }
+    // None until the end of start-up has made them.
+    const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const {
+        return content_.TemplateDictionariesMade() ? &content_.DictionaryOfTemplateSprite : nullptr;
+    }
+    const std::map<std::string, std::string>* TemplateTexts() const {
+        return content_.TemplateDictionariesMade() ? &content_.DictionaryOfTemplateText : nullptr;
+    }
 
     // Why start-up went no further (network error, internet required, unreadable cache, bad
     // document); empty while it runs or once it has finished.
@@ -129,38 +116,23 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public IScenar
     Asset* GetScenarioAssets(const std::string& key);
     void DestroyScenarioDataBase();
 
-    Engine::Routine ParseAllAssets();
-    static CommonAsset* GetCommonAsset(const std::string& assetRefKey, std::vector<CommonAsset>& list);
+    Engine::Routine ParseAllAssets() { return downloader_->ParseAllAssets(); }
+    static CommonAsset* GetCommonAsset(const std::string& assetRefKey, std::vector<CommonAsset>& list) {
+        return ScenarioContent::GetCommonAsset(assetRefKey, list);
+    }
 
     // Decoding downloaded bytes into the records (scenes decode their own pictures later).
-    void UpdateSceneAsset(Asset& asset, std::span<const std::byte> bytes);
-    void UpdateSceneAsset(CommonAsset& asset, std::span<const std::byte> bytes);
-    void UpdateSceneAsset(Loot& loot, std::span<const std::byte> bytes);
-    void UpdateSceneAsset(Asset& asset);
-    void UpdateSceneAsset(CommonAsset& asset);
-    void UpdateSceneAsset(Loot& loot);
+    static void UpdateSceneAsset(Asset& asset, std::span<const std::byte> bytes) { ScenarioContent::UpdateSceneAsset(asset, bytes); }
+    static void UpdateSceneAsset(CommonAsset& asset, std::span<const std::byte> bytes) { ScenarioContent::UpdateSceneAsset(asset, bytes); }
+    static void UpdateSceneAsset(Loot& loot, std::span<const std::byte> bytes) { ScenarioContent::UpdateSceneAsset(loot, bytes); }
+    static void UpdateSceneAsset(Asset& asset) { ScenarioContent::UpdateSceneAsset(asset); }
+    static void UpdateSceneAsset(CommonAsset& asset) { ScenarioContent::UpdateSceneAsset(asset); }
+    static void UpdateSceneAsset(Loot& loot) { ScenarioContent::UpdateSceneAsset(loot); }
 
-    // What the progress records read.
-    bool HasScenario() const override { return _scenario != nullptr; }
-    std::string ScenarioName() const override { return _scenario && _scenario->name ? *_scenario->name : std::string(); }
-    std::filesystem::path PersistentDataFolder() const override;
-    void DestroyDataBase() override { DestroyScenarioDataBase(); }
-    // Map scenes come with the scenario flow; until then there is no map to go back to.
-    void GoToMapScene() override {}
-    Engine::SpritePtr ScenarioDropdownSprite() const override { return DropdownSprite; }
-
-    // What the scene templates read.
-    const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const override {
-        return templateDictionariesMade_ ? &DictionaryOfTemplateSprite : nullptr;
-    }
-    const std::map<std::string, std::string>* TemplateTexts() const override {
-        return templateDictionariesMade_ ? &DictionaryOfTemplateText : nullptr;
-    }
-    Scene* CurrentTemplateScene() override { return _currentScene; }
-    const CommonAssetList* TemplateCommonAssets() const override { return &templateCommonAssetList; }
-    std::shared_ptr<Orvik::Inventory::Inventory> SharedInventory() const override { return inventory; }
-    std::shared_ptr<::Money> SharedMoney() const override { return money; }
-    std::shared_ptr<SceneHistory> SharedSceneHistory() const override { return sceneHistory; }
+    // Navigation (listeners of the scenario events, and the map request of the records).
+    void OnSceneSucceeded() { flow_->OnSceneSucceeded(); }
+    void OnSceneFailed() { flow_->OnSceneFailed(); }
+    void GoToMapScene() { flow_->GoToMapScene(); }
 
   protected:
     void OnDestroy() override;
@@ -169,68 +141,26 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public IScenar
     void OnApplicationQuit() override {}
 
   private:
-    Engine::HttpClient& Http();
-    std::filesystem::path ScenarioFolder() const;
-    bool InternetReachable();
     void SetState(State next);
-    void Stop(std::string reason);
-
-    Engine::Routine CheckForUpdates();
-    Engine::Routine DownloadScenario();
-    Engine::Routine LoadScenarioFromCache();
-    Engine::Routine WaitForSessionState();
-    Engine::Routine DownloadAllAssets();
-    Engine::Routine DownloadCommonAssetsDocument();
-    Engine::Routine DownloadLootDocument();
-    Engine::Routine DownloadTemplateAssets();
-    Engine::Routine DownloadScenarioAssets();
-    Engine::Routine DownloadSceneAssets(Scene& scene);
-    Engine::Routine DownloadSceneLoot(Scene& scene);
-    Engine::Routine DownloadAsset(std::string scenarioName, CacheFolder folder, Asset& a);
-    Engine::Routine DownloadAsset(std::string scenarioName, CacheFolder folder, CommonAsset& c);
-    Engine::Routine DownloadLoot(std::string scenarioName, CacheFolder folder, Loot& l);
-    // Streams one file into the cache; false (after the network-error handling) on failure.
-    Engine::Routine FetchFile(std::string key, std::optional<std::string> platformPath,
-                              std::optional<std::filesystem::path> target, Engine::HttpRequest& out,
-                              bool& ok);
-    std::optional<std::filesystem::path> CachePath(const CacheFolder& folder,
-                                                   const std::optional<std::string>& key) const;
-    void AdvanceBar();
-
-    void LoadTemplateAsset();
-    void LoadAllLocalAssets();
     void EndInit();
-    void SaveCacheFiles();
-    void OnNetworkError(const std::string& what);
-    void RemoveCachedContent();
-    std::vector<std::string> SceneFolderNames() const;
-    void RecordAssetFolders();
 
-    // Wiring points of the scenario-flow issue (EndInit after state Running) and of the
-    // scenario events (the success and failure listeners).
-    void AddScenarioEventListeners();
-    void RemoveScenarioEventListeners();
-    void ContinueEndInit();
-    void MakeTemplateDictionaries();
-    void OnSceneSucceeded();
-    void OnSceneFailed();
+    // DownloaderHost
+    bool IsWaitingForSession() const override { return _state == State::WaitingForSession; }
+    void OnScenarioReady() override { JoinSession(); }
+    void OnAssetsReady() override {
+        if (!IsInit()) EndInit();
+    }
+    void Stop(std::string reason) override;
+    bool Stopped() const override { return StartupStopped(); }
+    void Run(Engine::Routine routine) override { StartRoutine(std::move(routine)); }
 
-    // One record: the download writes local paths into the scenario being played, and the
-    // cache file saves `scenario`.
-    std::shared_ptr<Scenario> _scenario;
-    Engine::Nrbf::DateTime _downloadDateTime;
-    std::vector<Session> _sessions;
-    std::shared_ptr<Scenario> _currentScenario;
-    Scene* _currentScene = nullptr;
-    Scene mapScene;
-    std::optional<Session> _currentSession;
-    CommonAssetList _commonAssetList;
-    LootList _lootList;
-    bool _isUpToDate = false;
+    RunningScenario running_;
+    ScenarioContent content_;
+    std::unique_ptr<ScenarioCache> cache_;
+    std::unique_ptr<ScenarioDownloader> downloader_;
+    std::unique_ptr<ScenarioFlow> flow_;
     State _state = State::None;
     std::string stopReason_;
-    bool templateDictionariesMade_ = false;
-    std::uint64_t succeededListener_ = 0, failedListener_ = 0;
 };
 
 }  // namespace Rovanter

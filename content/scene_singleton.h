@@ -2,6 +2,8 @@
 // string-table holder). `Instance()` finds the live one in the loaded scenes or makes one; a
 // second component of the same type destroys its object; a type that survives scene loads says
 // so in IsDontDestroyOnLoad(). Init() marks the singleton ready and tells whoever waits for it.
+// The recorded instance and the shutting-down flag are kept per world (a service of the world),
+// so that a new world starts as a new process would, with nothing to reset by hand.
 #pragma once
 
 #include <string>
@@ -30,23 +32,38 @@ class SceneSingleton : public Engine::Component, public ISingleton {
     Engine::EventList<> OnSingletonInitialized;
 
     static T* Instance() {
-        if (T* live = _instance.Get()) return live;
         Engine::World* world = Engine::World::Current();
         if (!world) return nullptr;
-        _instance = world->FindObjectOfType<T>(true);
+        return Instance(*world);
+    }
+
+    static T* Instance(Engine::World& world) {
+        Record& record = RecordOf(world);
+        Engine::Ref<T>& _instance = record.instance;
+        if (T* live = _instance.Get()) return live;
+        _instance = world.FindObjectOfType<T>(true);
         if (!_instance) {
-            if (isShuttingDown) {
+            if (record.isShuttingDown) {
                 Engine::Log::Warning("Trying to access " + FullName() + " while game is shutting down");
                 return nullptr;
             }
-            T& made = world->CreateObject(FullName()).template AddComponent<T>();
+            T& made = world.CreateObject(FullName()).template AddComponent<T>();
             _instance = &made;
         }
         if (T* live = _instance.Get(); live && !live->IsInit()) live->Init();
         return _instance.Get();
     }
 
-    static bool IsAvailable() { return static_cast<bool>(_instance); }
+    static bool IsAvailable() {
+        Engine::World* world = Engine::World::Current();
+        return world && IsAvailable(*world);
+    }
+    static bool IsAvailable(const Engine::World& world) { return Find(world) != nullptr; }
+    // The recorded live instance of `world`, never made.
+    static T* Find(const Engine::World& world) {
+        const Record* record = world.GetService<Record>();
+        return record ? record->instance.Get() : nullptr;
+    }
 
     void Init() override {
         _isInit = true;
@@ -59,10 +76,11 @@ class SceneSingleton : public Engine::Component, public ISingleton {
 
   protected:
     // The application is quitting: later Instance() calls must not resurrect the singleton.
-    virtual void OnApplicationQuit() { isShuttingDown = true; }
+    virtual void OnApplicationQuit() { RecordOf(GetWorld()).isShuttingDown = true; }
 
     void OnCreate() override {
         quitListener_ = GetWorld().applicationQuit.AddListener([this] { OnApplicationQuit(); });
+        Engine::Ref<T>& _instance = RecordOf(GetWorld()).instance;
         T* self = static_cast<T*>(this);
         const std::string& name = GetGameObject().name;
         if (!_instance) {
@@ -84,14 +102,19 @@ class SceneSingleton : public Engine::Component, public ISingleton {
     void OnDestroy() override { GetWorld().applicationQuit.RemoveListener(quitListener_); }
 
   private:
+    // One per world and per T.
+    struct Record {
+        Engine::Ref<T> instance;
+        bool isShuttingDown = false;
+    };
+    static Record& RecordOf(Engine::World& world) { return world.template Service<Record>(); }
+
     void KeepAcrossLoads() {
         if (!IsDontDestroyOnLoad()) return;
         if (GetGameObject().Parent()) GetGameObject().SetParent(nullptr);
         GetWorld().DontDestroyOnLoad(GetGameObject());
     }
 
-    static inline Engine::Ref<T> _instance;
-    static inline bool isShuttingDown = false;
     bool _isInit = false;
     Engine::ListenerId quitListener_ = 0;
 };

@@ -5,14 +5,18 @@
 #include <optional>
 #include <string>
 
+namespace Engine {
+struct Sprite;
+}
+
 namespace Rovanter {
 
 struct TemplateSprite {
     TemplateSprite() = default;
-    TemplateSprite(std::optional<std::string> key, std::shared_ptr<void> sprite) : Key(std::move(key)), Sprite(std::move(sprite)) {}
+    TemplateSprite(std::optional<std::string> key, std::shared_ptr<Engine::Sprite> sprite) : Key(std::move(key)), Sprite(std::move(sprite)) {}
 
     std::optional<std::string> Key;
-    std::shared_ptr<void> Sprite;
+    std::shared_ptr<Engine::Sprite> Sprite;
     bool operator==(const TemplateSprite&) const = default;
 };
 

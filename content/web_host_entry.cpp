@@ -9,11 +9,11 @@ using Engine::Log::Info;
 void ScenarioDataBase::InitScenarioWithWebGL(const std::string& scenarioJson) {
     Info("Load scenario");
     auto mapped = Scenario::CreateFromJSON(scenarioJson);
-    _currentScenario = mapped ? std::make_shared<Scenario>(std::move(*mapped)) : nullptr;
+    running_.current = mapped ? std::make_shared<Scenario>(std::move(*mapped)) : nullptr;
     // The end of start-up saves and maps `scenario`; a hosted player must have it as well.
-    _scenario = _currentScenario;
+    running_.scenario = running_.current;
     Info(scenarioJson);
-    const Stage* first = _currentScenario ? _currentScenario->Item(1) : nullptr;
+    const Stage* first = running_.current ? running_.current->Item(1) : nullptr;
     const Scene* scene = first ? first->Item(1) : nullptr;
     Info(scene ? scene->name.value_or("") : std::string());
 }
@@ -21,19 +21,19 @@ void ScenarioDataBase::InitScenarioWithWebGL(const std::string& scenarioJson) {
 void ScenarioDataBase::InitCommonAssetsWithWebGL(const std::string& commonAssetsJson) {
     Info("Load commonAssets");
     if (auto list = CommonAssetList::CreateFromJSON("{\"values\":" + commonAssetsJson + "}"))
-        _commonAssetList = *list;
+        content_._commonAssetList = *list;
     Info(commonAssetsJson);
 }
 
 void ScenarioDataBase::InitLootWithWebGL(const std::string& lootJson) {
     Info("Load commonAssets");
-    if (auto list = LootList::CreateFromJSON("{\"values\":" + lootJson + "}")) _lootList = *list;
+    if (auto list = LootList::CreateFromJSON("{\"values\":" + lootJson + "}")) content_._lootList = *list;
     Info(lootJson);
 }
 
 void ScenarioDataBase::ParseDataWithWebGL() {
     Info("Parse data");
-    StartRoutine(ParseAllAssets());
+    StartRoutine(downloader_->ParseAllAssets());
 }
 
 }  // namespace Rovanter

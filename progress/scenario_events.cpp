@@ -2,10 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
+
 namespace Rovanter {
 
-ScenarioEventList ScenarioEvents::OnSceneSucceeded;
-ScenarioEventList ScenarioEvents::OnSceneFailed;
+ScenarioEvents& ScenarioEvents::Of(Engine::World& world) { return world.Service<ScenarioEvents>(); }
+
+ScenarioEvents* ScenarioEvents::Current() {
+    Engine::World* world = Engine::World::Current();
+    return world ? &Of(*world) : nullptr;
+}
+
+void ScenarioEvents::SceneSucceeded() {
+    if (ScenarioEvents* events = Current()) events->OnSceneSucceeded.Raise();
+}
+
+void ScenarioEvents::SceneFailed() {
+    if (ScenarioEvents* events = Current()) events->OnSceneFailed.Raise();
+}
 
 ScenarioEventList::ScenarioEventList() : list_(std::make_shared<const List>()) {}
 

@@ -1,7 +1,8 @@
 // The scenario events: the two lists through which a finished mini-game reports to the scenario
 // flow. Any component may subscribe at any time, possibly from another thread, so adding and
 // removing replace an immutable list with a compare-and-swap loop: a raise walks the list it
-// read and never sees one half-changed.
+// read and never sees one half-changed. The two lists belong to a world (one of its services):
+// a finished game reports to the scenario of its own world.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,10 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace Engine {
+class World;
+}
 
 namespace Rovanter {
 
@@ -38,10 +43,16 @@ private:
 
 class ScenarioEvents {
 public:
-    static ScenarioEventList OnSceneSucceeded;
-    static ScenarioEventList OnSceneFailed;
-    static void SceneSucceeded() { OnSceneSucceeded.Raise(); }
-    static void SceneFailed() { OnSceneFailed.Raise(); }
+    ScenarioEventList OnSceneSucceeded;
+    ScenarioEventList OnSceneFailed;
+
+    // The lists of `world`, made with its first use.
+    static ScenarioEvents& Of(Engine::World& world);
+    // Those of the current world; none without a world.
+    static ScenarioEvents* Current();
+    // Raise the current world's lists (nothing happens without a world).
+    static void SceneSucceeded();
+    static void SceneFailed();
 };
 
 // A fieldless object that editor-bound events call to report a result.

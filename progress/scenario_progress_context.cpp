@@ -1,12 +1,16 @@
 #include "progress/scenario_progress_context.h"
 
+#include "engine/core/world.h"
+
 namespace Rovanter {
 
-namespace {
-IScenarioProgressContext* current = nullptr;  // main thread only, like the database itself
+IScenarioProgressContext* IScenarioProgressContext::Current() {
+    Engine::World* world = Engine::World::Current();
+    return world ? world->GetService<IScenarioProgressContext>() : nullptr;
 }
 
-IScenarioProgressContext* IScenarioProgressContext::Current() { return current; }
-void IScenarioProgressContext::SetCurrent(IScenarioProgressContext* context) { current = context; }
+void IScenarioProgressContext::SetCurrent(IScenarioProgressContext* context) {
+    if (Engine::World* world = Engine::World::Current()) world->SetService<IScenarioProgressContext>(context);
+}
 
 }  // namespace Rovanter

@@ -1,7 +1,7 @@
 // What the progress, inventory and money records need from the running scenario: its id and
 // name (they name the save files), the persistent data folder, and the few navigation steps
-// that belong to the scenario database. The database implements this and registers itself as
-// the current context while it lives; tests register a fake. Keeping the records behind this
+// that belong to the scenario database. It is a service of the world: the player's scenario
+// services install theirs; tests install a fake. Keeping the records behind this
 // interface lets them be built and tested without a database.
 #pragma once
 
@@ -34,8 +34,9 @@ public:
     // The scenario's "icon-dropdown" picture for the category rows; none when it has none.
     virtual Engine::SpritePtr ScenarioDropdownSprite() const { return nullptr; }
 
-    // The registered context, or none (no scenario running).
+    // The current world's context, or none.
     static IScenarioProgressContext* Current();
+    // Installs `context` (none: removes it) as the current world's.
     static void SetCurrent(IScenarioProgressContext* context);
 };
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -135,6 +137,38 @@ public:
         return nullptr;
     }
 
+    // --- services: one object per type that this world's game code shares (the running
+    // scenario, the scenario events, the singletons' records). Looked up by type; a world
+    // made for a test starts with none, so nothing carries over from one world to the next.
+    // Installed: the world only points at it; the owner removes it before it goes.
+    template <class T>
+    void SetService(T* service) {
+        auto& slot = services_[std::type_index(typeid(T))];
+        slot.owned.reset();
+        slot.object = service;
+    }
+    // Removes an installed service only if it is still `service` (a newer one stays).
+    template <class T>
+    void RemoveService(const T* service) {
+        auto at = services_.find(std::type_index(typeid(T)));
+        if (at != services_.end() && at->second.object == service && !at->second.owned) services_.erase(at);
+    }
+    template <class T>
+    T* GetService() const {
+        auto at = services_.find(std::type_index(typeid(T)));
+        return at == services_.end() ? nullptr : static_cast<T*>(at->second.object);
+    }
+    // The world's own instance, made on first use and kept until the world goes.
+    template <class T>
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot.object) {
+            slot.owned = std::unique_ptr<void, void (*)(void*)>(new T(), [](void* p) { delete static_cast<T*>(p); });
+            slot.object = slot.owned.get();
+        }
+        return *static_cast<T*>(slot.object);
+    }
+
     // --- frame
     void Step(float unscaledDeltaTime);
     // Raises applicationQuit once and asks the backend to stop.
@@ -189,6 +223,11 @@ private:
     int routineDepth_ = 0;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    struct ServiceSlot {
+        void* object = nullptr;
+        std::unique_ptr<void, void (*)(void*)> owned{nullptr, [](void*) {}};
+    };
+    std::unordered_map<std::type_index, ServiceSlot> services_;
     bool quitRequested_ = false;
     World* previousCurrent_ = nullptr;
 };

@@ -134,11 +134,11 @@ void ArPopup::Init(const std::string& title, const std::string& message) {
     for (auto& ref : ListOfImageReference) {
         const Rovanter::CommonAsset* asset = assets->Item(ref.Key);
         if (asset == nullptr) continue;
-        if (asset->assetType != Rovanter::AssetType::Texture || !asset->asset) {
+        if (asset->assetType != Rovanter::AssetType::Texture || !asset->asset.texture) {
             Engine::Log::Error("The asset: " + ref.Key + " is not an image");
             continue;
         }
-        auto texture = std::static_pointer_cast<Engine::Texture>(asset->asset);
+        const auto& texture = asset->asset.texture;
         if (Engine::Image* image = ref.Image.Get())
             image->sprite = Engine::Sprite::Create(
                 texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, {0.5f, 0.5f});

@@ -106,11 +106,11 @@ private:
     double starTime_ = 0;
 };
 
-class InfoPopup : public Engine::Cloneable<InfoPopup> {
+class InfoPopup : public Engine::Cloneable<InfoPopup>, public Rovanter::IInfoPopup {
 public:
     Engine::Ref<Engine::Text> Title;
     Engine::Ref<Engine::Text> Description;
-    void DisplayInfoPopup(const std::string& title, const std::string& description);
+    void DisplayInfoPopup(const std::string& title, const std::string& description) override;
 };
 
 // A notice whose pictures come from the template common assets (the AR notices).

@@ -3,16 +3,19 @@
 #include "content/common_asset.h"
 #include "inventory/inventory.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "minigames/framework/loot_displayer.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/template_assets_references.h"
 
-namespace {
-TemplateSource* currentSource = nullptr;
+TemplateSource* TemplateSource::Current() {
+    Engine::World* world = Engine::World::Current();
+    return world ? world->GetService<TemplateSource>() : nullptr;
 }
 
-TemplateSource* TemplateSource::Current() { return currentSource; }
-void TemplateSource::SetCurrent(TemplateSource* source) { currentSource = source; }
+void TemplateSource::SetCurrent(TemplateSource* source) {
+    if (Engine::World* world = Engine::World::Current()) world->SetService<TemplateSource>(source);
+}
 
 ImageReference::ImageReference(Engine::Image& image)
     : Image(image), Key(image.sprite ? image.sprite->name : std::string()) {}
@@ -37,7 +40,7 @@ void TemplateInitializer::InitTemplate() {
 
 void TemplateInitializer::SetTemplate() {
     TemplateSource* source = TemplateSource::Current();
-    Rovanter::Scene* scene = source ? source->CurrentTemplateScene() : nullptr;
+    const Rovanter::Scene* scene = source ? source->CurrentTemplateScene() : nullptr;
     ::TemplateAssetsReferences* refs = TemplateAssetsReferences.Get();
     if (scene == nullptr || refs == nullptr) return;
     if (Orvik::Utility::Timer* timer = refs->timer.Get()) {
@@ -61,7 +64,7 @@ void TemplateInitializer::SetTemplate() {
         loot->coins = scene->reward;
         loot->reward->SceneRewardID = scene->key.value_or("");
         for (const auto& l : scene->lootList)
-            if (l.inventoryItem) loot->reward->ListOfItems.push_back(std::static_pointer_cast<Orvik::Inventory::InventoryItem>(l.inventoryItem));
+            if (l.inventoryItem) loot->reward->ListOfItems.push_back(l.inventoryItem);
     }
     if (auto* panel = refs->ErrorPanel.Get()) panel->SetActive(scene->authorizedAttempt > 0);
     if (auto* pass = refs->PassButton.Get()) pass->SetActive(scene->isSkippable);

@@ -1,7 +1,7 @@
 // Fills a scene template from the running scenario: the template pictures and captions the
 // platform publishes as common assets (by key), and the current scene's settings (timer,
-// tutorial, coins and loot, error panel, pass button). The scenario database is the source;
-// it installs itself as the TemplateSource when start-up has made the template dictionaries.
+// tutorial, coins and loot, error panel, pass button). The source is a service of the world:
+// the player's scenario services read it from the running scenario database.
 #pragma once
 
 #include <map>
@@ -11,6 +11,7 @@
 
 #include "content/common_asset.h"
 #include "content/scene.h"
+#include "content/start_up_views.h"
 #include "engine/core/component.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
@@ -32,7 +33,7 @@ public:
     // None until start-up has made them.
     virtual const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const = 0;
     virtual const std::map<std::string, std::string>* TemplateTexts() const = 0;
-    virtual Rovanter::Scene* CurrentTemplateScene() = 0;
+    virtual const Rovanter::Scene* CurrentTemplateScene() = 0;
     // The template common assets of the running scenario (pictures decoded); none before start-up.
     virtual const Rovanter::CommonAssetList* TemplateCommonAssets() const { return nullptr; }
     // The shared records a template works with (none: that part of the template stays idle).
@@ -62,7 +63,7 @@ struct TextReference {
     explicit TextReference(Engine::Text& text);
 };
 
-class TemplateInitializer : public Engine::Cloneable<TemplateInitializer> {
+class TemplateInitializer : public Engine::Cloneable<TemplateInitializer>, public Rovanter::ITemplateAssetKeys {
 public:
     Engine::Ref<::TemplateAssetsReferences> TemplateAssetsReferences;
     std::vector<ImageReference> ListOfImageReference;
@@ -71,7 +72,7 @@ public:
 
     void InitTemplate();
     void SetTemplate();
-    std::vector<std::string> GetAllTemplatesAssetsKeys() const;
+    std::vector<std::string> GetAllTemplatesAssetsKeys() const override;
     void SetReferences();
 
 protected:

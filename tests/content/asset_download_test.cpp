@@ -89,9 +89,9 @@ TEST_F(AssetDownload, ACommonAssetUsedByThreeSceneAssetsIsFetchedOnceAndShared) 
         EXPECT_EQ(a->type, "Image");
         EXPECT_EQ(a->value, "/files/shared.png");
         EXPECT_EQ(a->assetType, Rovanter::AssetType::Texture);
-        EXPECT_NE(a->asset, nullptr);
+        EXPECT_NE(a->asset.texture, nullptr);
     }
-    EXPECT_EQ(run.db->downloadedCommonAssets.values.size(), 1u);
+    EXPECT_EQ(run.db->downloadedCommonAssets().values.size(), 1u);
 }
 
 TEST_F(AssetDownload, LootWithoutPictureIsGrantedWithoutAFileAndMissingKeysAreReported) {
@@ -102,9 +102,13 @@ TEST_F(AssetDownload, LootWithoutPictureIsGrantedWithoutAFileAndMissingKeysAreRe
     ASSERT_EQ(scene2.lootList.size(), 1u);
     EXPECT_EQ(scene2.lootList[0].key, "note");
     EXPECT_FALSE(scene2.lootList[0].localPath.has_value());
-    ASSERT_EQ(run.db->ListOfLootToLoad.size(), 2u);
-    EXPECT_EQ(run.db->ListOfLootToLoad[1], &scene2.lootList[0]) << "the list points at the scene's own entry";
-    EXPECT_EQ(run.db->ListOfLootToLoad[0]->localPath, (Folder() / "s1/loot/gem").string());
+    const auto& fetched = run.db->ListOfLootToLoad();
+    ASSERT_EQ(fetched.size(), 2u);
+    EXPECT_EQ(fetched[1], (Rovanter::LootPlace{0, 1, 0})) << "the list names the scene's own entry";
+    EXPECT_EQ(run.db->Running().LootAt(fetched[1]), &scene2.lootList[0]);
+    const Rovanter::Loot* gem = run.db->Running().LootAt(fetched[0]);
+    ASSERT_NE(gem, nullptr);
+    EXPECT_EQ(gem->localPath, (Folder() / "s1/loot/gem").string());
     EXPECT_TRUE(run.h.log().Contains(LogLevel::Error, "templateAssets not found: tpl-missing"));
     EXPECT_EQ(run.h.log().Count(LogLevel::Info, "[DownloadAllAssets] Download loot finished"), 2);
     EXPECT_TRUE(run.h.log().Contains(

@@ -49,7 +49,7 @@ TEST(JsonMapping, MapsAScenarioDocument) {
     const Asset& asset = scene.assets.at(0);
     EXPECT_EQ(asset.localPath, "/data/a.png") << "localPath is an ordinary member";
     EXPECT_EQ(asset.assetType, AssetType::None) << "run-time fields are never read";
-    EXPECT_EQ(asset.asset, nullptr);
+    EXPECT_FALSE(asset.asset);
     EXPECT_TRUE(scene.lootList.at(0).isAvailableAtStart);
     EXPECT_EQ(scene.lootList.at(0).texture, nullptr);
     EXPECT_EQ(s->scenarioAssets.at(0).key, "icon-category");

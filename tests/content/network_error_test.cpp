@@ -35,10 +35,10 @@ TEST_P(NetworkErrorAtEveryRequest, LeavesOnlyTheProgressFilesAndTheNextStartDown
             StartupWorld run(server.Base(), data.Path());
             ASSERT_TRUE(run.Start());
             EXPECT_FALSE(run.Running());
-            EXPECT_TRUE(run.db->networkErrorHasOccured);
+            EXPECT_TRUE(run.db->networkErrorHasOccured());
             EXPECT_NE(run.db->StartupStopReason().find("network error"), std::string::npos);
             EXPECT_TRUE(run.PopupShown());
-            EXPECT_TRUE(run.db->downloadedCommonAssets.values.empty());
+            EXPECT_TRUE(run.db->downloadedCommonAssets().values.empty());
             EXPECT_FLOAT_EQ(run.slider->value(), 0.0f);
             EXPECT_EQ(run.screenSleep->GetSleepTimeout(), Engine::SleepTimeout::SystemSetting);
             EXPECT_EQ(static_cast<int>(server.Requests().size()), index + 1)

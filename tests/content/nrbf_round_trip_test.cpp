@@ -2,6 +2,9 @@
 // excepted, under the class names the file format fixes.
 #include <gtest/gtest.h>
 
+#include "content/video_player_object.h"
+#include "engine/render/texture.h"
+
 #include <algorithm>
 
 #include "content/common_asset.h"
@@ -25,12 +28,12 @@ TEST(ContentNrbf, ScenarioRoundTripKeepsLocalPathAndAssetTypeButNoRunTimeObject)
     video.key = "v";
     video.assetType = AssetType::VideoPlayer;
     video.localPath = "/data/v.mp4";
-    video.asset = std::make_shared<int>(1);
+    video.asset.video = std::make_shared<Rovanter::VideoPlayerObject>(Rovanter::VideoPlayerObject{"/data/v.mp4"});
     Asset texture;
     texture.assetType = AssetType::Texture;
     scene.assets = {video, texture, Asset{}};
     Loot loot;
-    loot.texture = std::make_shared<int>(2);
+    loot.texture = std::make_shared<Engine::Texture>(2, 2);
     loot.fileHeight = 9;
     scene.lootList = {loot};
     stage.scenes = {scene};
@@ -42,14 +45,14 @@ TEST(ContentNrbf, ScenarioRoundTripKeepsLocalPathAndAssetTypeButNoRunTimeObject)
     const Scene& back = read.value->stages.at(0).scenes.at(0);
     EXPECT_EQ(back.assets.at(0).assetType, AssetType::VideoPlayer);
     EXPECT_EQ(back.assets.at(0).localPath, "/data/v.mp4");
-    EXPECT_EQ(back.assets.at(0).asset, nullptr) << "decoded objects are never serialized";
+    EXPECT_FALSE(back.assets.at(0).asset) << "decoded objects are never serialized";
     EXPECT_EQ(back.assets.at(1).assetType, AssetType::Texture);
     EXPECT_EQ(back.lootList.at(0).texture, nullptr);
     EXPECT_FALSE(read.value->language.has_value());
 
     // Restore the run-time objects the file does not keep; then everything else must match.
     Scenario expected = s;
-    expected.stages[0].scenes[0].assets[0].asset = nullptr;
+    expected.stages[0].scenes[0].assets[0].asset = {};
     expected.stages[0].scenes[0].lootList[0].texture = nullptr;
     EXPECT_TRUE(*read.value == expected);
 

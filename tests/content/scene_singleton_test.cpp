@@ -24,7 +24,7 @@ class Keeper : public Rovanter::SceneSingleton<Keeper> {
     bool IsDontDestroyOnLoad() const override { return true; }
 };
 
-// Used only by the quit test: the shutting-down flag lasts for the process.
+// The quit tests' type: the shutting-down flag lasts for the world.
 class Quitter : public Rovanter::SceneSingleton<Quitter> {};
 
 }  // namespace SingletonTest
@@ -99,4 +99,23 @@ TEST(SceneSingleton, AfterQuitInstanceWarnsAndMakesNothing) {
     EXPECT_TRUE(h.log().Contains(LogLevel::Warning,
                                  "Trying to access SingletonTest.Quitter while game is shutting down"));
     EXPECT_EQ(h.world().FindObject("SingletonTest.Quitter"), nullptr);
+}
+
+// The recorded instance and the shutting-down flag belong to a world: a new world (a new run of
+// the player) has its own instance and is not shutting down because an older one quit.
+TEST(SceneSingleton, EachWorldHasItsOwnInstanceAndItsOwnShutdown) {
+    using SingletonTest::Quitter;
+    Harness first;
+    Quitter* old = Quitter::Instance();
+    ASSERT_NE(old, nullptr);
+    first.world().Quit();
+    {
+        Harness second;
+        Quitter* fresh = Quitter::Instance();
+        ASSERT_NE(fresh, nullptr) << "the first world's quit does not reach the second";
+        EXPECT_NE(fresh, old);
+        EXPECT_EQ(Quitter::Find(first.world()), old);
+        EXPECT_FALSE(second.log().ContainsSubstring("shutting down"));
+    }
+    EXPECT_EQ(Quitter::Instance(), old) << "the first world is current again and keeps its instance";
 }

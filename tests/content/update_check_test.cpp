@@ -81,10 +81,10 @@ TEST_F(UpdateCheck, AnUpToDateCacheSendsOnlyTheDateRequest) {
     EXPECT_TRUE(run.h.log().Contains(LogLevel::Info, "[OnCheckForUpdatesRequestDone] Up to date"));
     EXPECT_TRUE(run.h.log().Contains(LogLevel::Info,
                                      "LoadScenarios @ path : " + (Folder() / "usersData.orvik").string()));
-    EXPECT_FALSE(run.db->DataHasBeenDowloaded);
+    EXPECT_FALSE(run.db->DataHasBeenDowloaded());
     // The cache path decodes the template pictures and the granted loot from their files.
-    ASSERT_EQ(run.db->templateCommonAssetList.values.size(), 2u);
-    EXPECT_NE(run.db->templateCommonAssetList.values[0].asset, nullptr);
+    ASSERT_EQ(run.db->templateCommonAssetList().values.size(), 2u);
+    EXPECT_NE(run.db->templateCommonAssetList().values[0].asset.texture, nullptr);
     const auto& loot = run.db->CurrentScenario()->stages[0].scenes[0].lootList;
     ASSERT_EQ(loot.size(), 1u);
     EXPECT_NE(loot[0].texture, nullptr);

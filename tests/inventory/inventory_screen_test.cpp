@@ -18,6 +18,8 @@ struct Screen : InventoryTest::InventoryFixture {
     InventoryDisplayer* displayer = nullptr;
     int shown = 0, closed = 0;
 
+    Screen() { context.InstallIn(h.world()); }
+
     // Keys: Blue Key (owned), Coin (owned, no picture), Rusty Key (not owned); Papers: Map (not owned).
     void Open(bool show = true) {
         AddScenes({{MakeLoot("Blue Key", "Keys", true), MakeLoot("Coin", "Keys", true, false), MakeLoot("Rusty Key", "Keys")},

@@ -100,6 +100,7 @@ TEST_F(MoneyFixture, SetMoneyShowsTheBalanceOnItsFirstFrameOnly) {
 
 TEST_F(MoneyFixture, MoneyManagerClampsShowsAndSavesUnderItsOwnPath) {
     Engine::Harness h;
+    context.InstallIn(h.world());
     Engine::Scene& scene = h.world().CreateScene("Course");
     Engine::Canvas& canvas = Engine::UI::CreateCanvas(scene, "Canvas");
     Engine::Text& main = Engine::UI::AddText(Engine::UI::CreateRect(canvas.GetGameObject(), "Main"), "");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -74,6 +76,23 @@ TEST(ScenarioEvents, ConcurrentAddsAndRemovesWhileRaising) {
     int before = transientCalls.load();
     list.Raise();
     EXPECT_EQ(transientCalls.load(), before);
+}
+
+// A game reports to the scenario of its own world: the lists are the world's, and a new world
+// starts with none of an older one's listeners.
+TEST(ScenarioEvents, EachWorldHasItsOwnLists) {
+    Engine::World first;
+    int heard = 0;
+    Rovanter::ScenarioEvents::Of(first).OnSceneSucceeded.Add([&] { ++heard; });
+    {
+        Engine::World second;
+        EXPECT_EQ(Rovanter::ScenarioEvents::Current(), &Rovanter::ScenarioEvents::Of(second));
+        EXPECT_EQ(Rovanter::ScenarioEvents::Of(second).OnSceneSucceeded.Count(), 0);
+        Rovanter::ScenarioEvents::SceneSucceeded();
+        EXPECT_EQ(heard, 0);
+    }
+    Rovanter::ScenarioEvents::SceneSucceeded();
+    EXPECT_EQ(heard, 1);
 }
 
 }  // namespace

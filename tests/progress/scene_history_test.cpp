@@ -17,18 +17,17 @@ using Engine::LogLevel;
 
 struct SceneHistoryFixture : testing::Test {
     RovanterTest::TempDir dir;
-    RovanterTest::FakeScenarioContext context{dir.Path()};
     Engine::Harness h;
+    RovanterTest::FakeScenarioContext context{dir.Path()};
     SceneHistory history;
     int successes = 0;
-    ScenarioEventList::Id listener = ScenarioEvents::OnSceneSucceeded.Add([this] { ++successes; });
+    ScenarioEventList::Id listener = ScenarioEvents::Of(h.world()).OnSceneSucceeded.Add([this] { ++successes; });
 
     SceneHistoryFixture() {
         for (const char* name : {"Menu", "Map", "Memory"}) h.world().RegisterScene({name, std::string("Scenes/") + name + ".scene", nullptr});
         history.FirstScene = "Menu";
         history.MapScene = "Map";
     }
-    ~SceneHistoryFixture() override { ScenarioEvents::OnSceneSucceeded.Remove(listener); }
 
     std::optional<std::string> Saved() {
         SaveFileBytes file = ReadSaveFileBytes(context.File("_SceneHistory"));
@@ -103,7 +102,7 @@ TEST_F(SceneHistoryFixture, AFileThatIsNotAStringOrNotReadableLeadsToTheFirstSce
 
 TEST_F(SceneHistoryFixture, AbortStageAsksTheDatabaseAndResultsRaiseTheEvents) {
     int failures = 0;
-    auto id = ScenarioEvents::OnSceneFailed.Add([&] { ++failures; });
+    auto id = ScenarioEvents::Current()->OnSceneFailed.Add([&] { ++failures; });
     history.AbortStage();
     EXPECT_EQ(context.mapRequests, 1);
     history.SceneSucceded();
@@ -113,7 +112,7 @@ TEST_F(SceneHistoryFixture, AbortStageAsksTheDatabaseAndResultsRaiseTheEvents) {
     trigger.OnSceneFailed();
     EXPECT_EQ(successes, 2);
     EXPECT_EQ(failures, 2);
-    ScenarioEvents::OnSceneFailed.Remove(id);
+    ScenarioEvents::Current()->OnSceneFailed.Remove(id);
 }
 
 TEST_F(SceneHistoryFixture, WithoutAScenarioNothingIsWritten) {

@@ -1,6 +1,6 @@
 // One start of the player against a test platform: a fresh world (as a fresh process would
-// have) with its own reachability, data folder and screen-sleep record, a scenario database
-// set up like the menu does, and a loop that runs frames in real time until start-up ends.
+// have) with its own reachability, data folder and screen-sleep record, the player's scenario
+// services, a scenario database set up like the menu does, and a loop that runs frames in real time until start-up ends.
 #pragma once
 
 #include <chrono>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/scenario_services.h"
+#include "minigames/framework/popup.h"
 #include "content/scenario_database.h"
 #include "engine/app/harness.h"
 #include "engine/net/http_client.h"
@@ -81,6 +83,7 @@ class StartupWorld {
     bool Running() const { return db->state() == Rovanter::ScenarioDataBase::State::Running; }
 
     Engine::Harness h;
+    Rovanter::App::ScenarioServices services{h.world()};
     std::shared_ptr<Engine::TestReachability> reachability = std::make_shared<Engine::TestReachability>(true);
     std::shared_ptr<RecordingScreenSleep> screenSleep = std::make_shared<RecordingScreenSleep>();
     Engine::HttpClient* client = nullptr;

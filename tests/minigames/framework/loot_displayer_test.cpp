@@ -35,24 +35,19 @@ struct Source : TemplateSource {
 
 struct LootFixture : testing::Test {
     RovanterTest::TempDir dir;
-    RovanterTest::FakeScenarioContext context{dir.Path()};
     Harness h;
+    RovanterTest::FakeScenarioContext context{dir.Path()};
     Source source;
     SceneTemplate parts;
     int succeeded = 0, failed = 0;
     Rovanter::ScenarioEventList::Id okId, koId;
 
     LootFixture() {
-        TemplateSource::SetCurrent(&source);
-        okId = Rovanter::ScenarioEvents::OnSceneSucceeded.Add([this] { ++succeeded; });
-        koId = Rovanter::ScenarioEvents::OnSceneFailed.Add([this] { ++failed; });
+        h.world().SetService<TemplateSource>(&source);
+        okId = Rovanter::ScenarioEvents::Of(h.world()).OnSceneSucceeded.Add([this] { ++succeeded; });
+        koId = Rovanter::ScenarioEvents::Of(h.world()).OnSceneFailed.Add([this] { ++failed; });
         source.scene.key = "s1";
         source.scene.autoStart = true;
-    }
-    ~LootFixture() override {
-        Rovanter::ScenarioEvents::OnSceneSucceeded.Remove(okId);
-        Rovanter::ScenarioEvents::OnSceneFailed.Remove(koId);
-        TemplateSource::SetCurrent(nullptr);
     }
     // A loot of the scene, known to the inventory the way start-up makes it.
     void AddLoot(const std::string& name, bool withPicture) {

@@ -109,11 +109,11 @@ TEST(ArPopupTest, PicturesComeFromTheTemplateCommonAssets) {
     picture.key = "ar-logo";
     picture.type = "Image";
     picture.assetType = Rovanter::AssetType::Texture;
-    picture.asset = std::make_shared<Engine::Texture>(20, 10);
+    picture.asset.texture = std::make_shared<Engine::Texture>(20, 10);
     caption.key = "ar-caption";
     caption.type = "Text";
     source.list.values = {picture, caption};
-    TemplateSource::SetCurrent(&source);
+    h.world().SetService<TemplateSource>(&source);
     Engine::GameObject& o = h.world().CreateObject("ArPopup");
     auto& logo = o.AddChild("logo").AddComponent<Engine::Image>();
     auto& other = o.AddChild("other").AddComponent<Engine::Image>();
@@ -124,7 +124,6 @@ TEST(ArPopupTest, PicturesComeFromTheTemplateCommonAssets) {
         p.PopupTitle = title;
     });
     popup.Init("Réalité augmentée", "Votre téléphone ne la permet pas.");
-    TemplateSource::SetCurrent(nullptr);
     EXPECT_EQ(title.text, "Réalité augmentée");
     ASSERT_TRUE(logo.sprite);
     EXPECT_EQ(logo.sprite->rect, (Engine::Rect{0, 0, 20, 10}));

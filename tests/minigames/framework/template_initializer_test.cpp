@@ -27,8 +27,7 @@ struct InitializerFixture : testing::Test {
     FakeSource source;
     PlainGame* game = nullptr;
     SceneTemplate parts;
-    InitializerFixture() { TemplateSource::SetCurrent(&source); }
-    ~InitializerFixture() override { TemplateSource::SetCurrent(nullptr); }
+    InitializerFixture() { h.world().SetService<TemplateSource>(&source); }
     void Load() {
         h.world().RegisterScene({"Game", "", [&](Engine::Scene& s) {
                                      Canvas& canvas = UI::CreateCanvas(s, "Canvas");
