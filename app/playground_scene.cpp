@@ -9,11 +9,13 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/folders.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "ui/click_displayer.h"
 #include "ui/decorations.h"
+#include "ui/detect_click_on_collider.h"
 #include "ui/image_effect.h"
 #include "ui/layer_movement_controller.h"
 #include "ui/lizard_animation_controller.h"
@@ -273,13 +275,47 @@ void BuildTerrarium(GameObject& root) {
 }
 
 void BuildFooter(GameObject& root) {
-    RectTransform& link = UI::CreateRect(root, "Link", {0.5f, 0}, {0, 170}, {1340, 80});
+    RectTransform& link = UI::CreateRect(root, "Link", {0.5f, 0}, {0, 55}, {1340, 80});
     Text& text = UI::AddText(link,
                              "Pour en savoir plus sur les lézards : "
                              "<link=https://fr.wikipedia.org/wiki/L%C3%A9zard><color=#3366cc><b>l'encyclopédie</b></color></link>",
                              40, TextAnchor::MiddleCenter, Color::Rgba8(70, 70, 90));
     text.raycastTarget = true;
     link.GetGameObject().AddComponent<OpenHyperlinks>();
+}
+
+// A tray of balls under the pile and the terrarium: they bounce off its walls and each other, and
+// a finger on a ball kicks it up.
+void BuildBallTray(GameObject& root) {
+    GameObject& layer = UI::CreateFill(root, "Bodies").GetGameObject();
+    RectTransform& tray = Panel(layer, "Tray", {0.5f, 0}, {0, 218}, {1380, 216}, Color::Rgba8(214, 228, 222), 36);
+    tray.GetComponent<Image>()->raycastTarget = false;
+    struct Wall {
+        const char* name;
+        Vector2 at, size;
+    };
+    const Wall walls[] = {{"Floor", {0, 100}, {1420, 20}},
+                          {"Ceiling", {0, 336}, {1420, 20}},
+                          {"LeftWall", {-700, 218}, {20, 256}},
+                          {"RightWall", {700, 218}, {20, 256}}};
+    for (const Wall& w : walls) UI::CreateRect(layer, w.name, {0.5f, 0}, w.at, w.size).GetGameObject().AddComponent<Collider2D>();
+    const Color colours[] = {Color::Rgba8(235, 150, 80), Color::Rgba8(90, 150, 220), Color::Rgba8(80, 170, 110),
+                             Color::Rgba8(220, 90, 110), Color::Rgba8(150, 120, 210)};
+    for (int i = 0; i < 5; ++i) {
+        RectTransform& ball = UI::CreateRect(layer, "Ball" + std::to_string(i), {0.5f, 0}, {-500.0f + 250.0f * i, 200.0f + 20.0f * (i % 2)}, {84, 84});
+        UI::AddImage(ball, colours[i], Shapes::Disc(84)).raycastTarget = false;
+        GameObject& o = ball.GetGameObject();
+        auto& body = o.AddComponent<Rigidbody2D>();
+        auto& collider = o.AddComponent<Collider2D>();
+        collider.shape = ColliderShape::Circle;
+        collider.restitution = 0.85f;
+        collider.friction = 0.1f;
+        const float side = i % 2 == 0 ? 1.0f : -1.0f;
+        body.SetVelocity({side * (260.0f + 40.0f * i), 0});
+        o.AddComponent<DetectClickOnCollider>().OnColliderClicked.AddListener([b = Ref<Rigidbody2D>(body), side] {
+            if (b) b->SetVelocity({side * 420, 950});
+        });
+    }
 }
 
 void Build(Scene& scene) {
@@ -294,8 +330,7 @@ void Build(Scene& scene) {
     BuildTerrarium(root);
     BuildCards(root);  // a dragged card passes over the terrarium
     BuildFooter(root);
-    // Kept for physics bodies, drawn over the pile and the terrarium.
-    UI::CreateFill(root, "Bodies");
+    BuildBallTray(root);  // drawn over the pile and the terrarium
 
     // A ripple under every tap, drawn above everything and never in the way of a touch.
     RectTransform& ripples = UI::CreateFill(root, "Ripples");

@@ -45,3 +45,40 @@ TEST(Playground, EveryCornerAnswersTheFingers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The balls of the tray stay inside it whatever they do, and a finger on one kicks it upwards.
+TEST(Playground, BallsBounceInTheirTrayAndJumpWhenTouched) {
+    Engine::Harness h;
+    Rovanter::RegisterPlaygroundScene(h.world());
+    ASSERT_TRUE(h.world().LoadSceneNow(Rovanter::kPlaygroundSceneName));
+    h.Seconds(3);
+    Engine::GameObject* tray = h.Find("Canvas/Bodies/Tray");
+    Engine::GameObject* ball = h.Find("Canvas/Bodies/Ball2");
+    ASSERT_TRUE(tray && ball);
+    // A ball spins, so its rectangle's bounds grow: its centre stays a radius inside the tray.
+    const auto inside = [&] {
+        const Engine::Rect t = tray->GetComponent<Engine::RectTransform>()->WorldRect();
+        const float radius = 42 * t.width / 1380 - 1;
+        for (int i = 0; i < 5; ++i) {
+            const Engine::Rect b = h.Find("Canvas/Bodies/Ball" + std::to_string(i))->GetComponent<Engine::RectTransform>()->WorldRect();
+            const float x = (b.xMin() + b.xMax()) / 2, y = (b.yMin() + b.yMax()) / 2;
+            if (x < t.xMin() + radius || x > t.xMax() - radius || y < t.yMin() + radius || y > t.yMax() - radius) {
+                ADD_FAILURE() << "ball " << i << " at " << x << "," << y;
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(inside()) << "after three seconds of bouncing";
+    const float restingY = ball->GetComponent<Engine::RectTransform>()->WorldRect().yMin();
+    h.Tap(*h.ScreenPoint(*ball));
+    h.Seconds(0.15f);
+    EXPECT_NE(ball->GetComponent<Engine::RectTransform>()->WorldRect().yMin(), restingY) << "the touched ball jumped";
+    EXPECT_GE(h.log().Count(Engine::LogLevel::Info, "click"), 1);
+    h.Seconds(3);
+    EXPECT_TRUE(inside()) << "after the kick";
+}
+
+}  // namespace
