@@ -27,16 +27,22 @@ void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenar
 
 std::optional<std::string> ScenarioUpdater::GetTextFromKey(std::string_view key) const {
     for (const auto& a : sceneData_.assets)
-        if (a.type == "Text" && a.key == key) return a.value;
+        if (a.kind == AssetKind::Text && a.key == key) return a.value;
     return std::nullopt;
 }
 
 void ScenarioUpdater::UpdateItem(HistoryItem& item, Asset& asset) {
-    if (!asset.type) return;
-    if (*asset.type == "Image") {
-        UpdateImageAsset(item, asset);
-    } else if (*asset.type == "Text" && asset.language == scenarioData_.language) {
-        if (auto* text = dynamic_cast<Engine::Text*>(item.component.Get())) text->text = asset.value.value_or("");
+    switch (asset.kind) {
+        case AssetKind::Image:
+            UpdateImageAsset(item, asset);
+            break;
+        case AssetKind::Text:
+            if (asset.language != scenarioData_.language) break;
+            if (auto* text = dynamic_cast<Engine::Text*>(item.component.Get()))
+                text->text = asset.value.value_or("");
+            break;
+        default:
+            break;
     }
 }
 
