@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "content/scene_clips.h"
 #include "engine/core/log.h"
 
 namespace Rovanter::Configuration {
@@ -95,12 +96,7 @@ Engine::SpritePtr ParseSprite(const Engine::TexturePtr& texture) {
 }
 
 Engine::AudioClipPtr ParseAudioClip(const std::string& path, std::string_view format) {
-    using Engine::AudioClip;
-    std::string error;
-    auto clip = AudioClip::Load(path, AudioClip::LoadMode::Streamed, &error,
-                                format == "ogg" ? AudioClip::Decoder::OggVorbis : AudioClip::Decoder::Mpeg);
-    if (!clip) Engine::Log::Error("[ParseAudioClip] " + error);
-    return clip;
+    return SceneClips::Decode(path, format);
 }
 
 Engine::SpritePtr ParseSprite(Asset& asset) {

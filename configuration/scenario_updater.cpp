@@ -1,6 +1,7 @@
 #include "configuration/scenario_updater.h"
 
 #include "configuration/parsing.h"
+#include "content/scenario_database.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -11,6 +12,12 @@ void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenar
     Engine::Log::Info("[LaunchScene]");
     sceneData_ = sceneData;
     scenarioData_ = scenarioData;
+    ScenarioDataBase* db = ScenarioDataBase::Find(GetWorld());
+    clipsDataBase_ = db;
+    clipsInDataBase_ = db != nullptr;
+    SceneClips& clips = db ? db->Content().sceneClips : GetWorld().Service<SceneClips>();
+    clipsTicket_ = clips.Enter(sceneData_.key.value_or(""));
+    clipsEntered_ = true;
     for (auto& item : items)
         if (Asset* asset = sceneData_.Item(item.key)) UpdateItem(item, *asset);
     if (const Step* step = FindStep(games, sceneData_.type.value_or(""))) (*step)(*this);
@@ -23,6 +30,24 @@ void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenar
         }
         g->Initialize();
     }
+}
+
+SceneClips* ScenarioUpdater::ClipStore() const {
+    if (!clipsEntered_) return nullptr;
+    if (!clipsInDataBase_) return GetWorld().GetService<SceneClips>();
+    ScenarioDataBase* db = clipsDataBase_.Get();
+    return db ? &db->Content().sceneClips : nullptr;
+}
+
+Engine::AudioClipPtr ScenarioUpdater::Clip(const Asset& asset) {
+    SceneClips* clips = ClipStore();
+    return clips ? clips->Clip(asset) : nullptr;
+}
+
+void ScenarioUpdater::OnDestroy() {
+    if (SceneClips* clips = ClipStore()) clips->Leave(clipsTicket_);
+    clipsEntered_ = false;
+    SceneSingleton<ScenarioUpdater>::OnDestroy();
 }
 
 std::optional<std::string> ScenarioUpdater::GetTextFromKey(std::string_view key) const {
