@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "configuration/scenario_updater.h"
+#include "content/scenario_database.h"
 #include "content/scene_clips.h"
 #include "engine/app/harness.h"
 #include "engine/audio/audio_device.h"
@@ -84,6 +85,28 @@ TEST_F(SceneClipsFixture, AScenesClipsAreDecodedOnceAndReleasedWhenTheSceneIsLef
     EXPECT_TRUE(music.expired()) << "the scene is left: its clips go";
     EXPECT_TRUE(effect.expired());
     EXPECT_EQ(store->Count(), 0u);
+}
+
+TEST_F(SceneClipsFixture, TheRunningScenarioKeepsTheClipsAndMayGoBeforeTheScene) {
+    Engine::Harness h;
+    ASSERT_TRUE(Engine::AudioDevice::Install(h.world()).IsOpen());
+    auto& db = h.world().CreateObject("db").AddComponent<ScenarioDataBase>();
+    ScenarioUpdater& updater = h.world().CreateObject("updater").AddComponent<ScenarioUpdater>();
+    Scene scene;
+    scene.key = "scene-1";
+    scene.assets = {Sound("audio-music", "/files/music.ogg", ogg)};
+    updater.LaunchScene(scene, Scenario{});
+    Engine::AudioClipPtr clip = updater.Clip(scene.assets[0]);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(db.Content().sceneClips.Count(), 1u) << "held by the scenario's decoded content";
+    EXPECT_EQ(h.world().GetService<SceneClips>(), nullptr);
+    // Back to the menu: the database goes first, then the scene.
+    h.world().Destroy(&db.GetGameObject());
+    h.Frames(1);
+    EXPECT_EQ(updater.Clip(scene.assets[0]), nullptr);
+    h.world().Destroy(&updater.GetGameObject());
+    h.Frames(1);
+    EXPECT_EQ(clip.use_count(), 1);
 }
 
 TEST_F(SceneClipsFixture, TheOldScenesLeavingKeepsTheNextScenesClips) {
