@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "content/scene_clips.h"
 #include "engine/core/log.h"
 
 namespace Rovanter::Configuration {
@@ -49,23 +50,30 @@ bool IsNoAnchor(Engine::Vector2 v) { return v.x == kNoAnchor.x && v.y == kNoAnch
 
 DecodedAsset UpdateSceneAsset(Asset& asset, const std::vector<std::uint8_t>& bytes) {
     DecodedAsset out;
-    if (asset.type == "Image") {
-        auto texture = std::make_shared<Engine::Texture>(4, 4);
-        texture->name = asset.key.value_or("");
-        if (!texture->LoadImage(bytes)) {
-            Engine::Log::Error("[UpdateSceneAsset] " + asset.key.value_or("") + ": " + texture->LastError());
-            return out;
+    switch (asset.kind) {
+        case AssetKind::Image: {
+            auto texture = std::make_shared<Engine::Texture>(4, 4);
+            texture->name = asset.key.value_or("");
+            if (!texture->LoadImage(bytes)) {
+                Engine::Log::Error("[UpdateSceneAsset] " + asset.key.value_or("") + ": " +
+                                   texture->LastError());
+                return out;
+            }
+            asset.assetType = AssetType::Texture;
+            out.texture = std::move(texture);
+            break;
         }
-        asset.assetType = AssetType::Texture;
-        out.texture = std::move(texture);
-    } else if (asset.type == "Video") {
-        out.videoPath = asset.localPath.value_or("");
+        case AssetKind::Video:
+            out.videoPath = asset.localPath.value_or("");
+            break;
+        default:
+            break;
     }
     return out;
 }
 
 DecodedAsset UpdateSceneAsset(Asset& asset) {
-    if (IsValueAsset(ParseAssetKind(asset.type))) return {};
+    if (IsValueAsset(asset.kind)) return {};
     if (!asset.localPath || asset.localPath->empty()) {
         Engine::Log::Error(asset.key.value_or("") + " have no localPath");
         return {};
@@ -88,12 +96,7 @@ Engine::SpritePtr ParseSprite(const Engine::TexturePtr& texture) {
 }
 
 Engine::AudioClipPtr ParseAudioClip(const std::string& path, std::string_view format) {
-    using Engine::AudioClip;
-    std::string error;
-    auto clip = AudioClip::Load(path, AudioClip::LoadMode::Streamed, &error,
-                                format == "ogg" ? AudioClip::Decoder::OggVorbis : AudioClip::Decoder::Mpeg);
-    if (!clip) Engine::Log::Error("[ParseAudioClip] " + error);
-    return clip;
+    return SceneClips::Decode(path, format);
 }
 
 Engine::SpritePtr ParseSprite(Asset& asset) {

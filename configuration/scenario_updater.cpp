@@ -1,6 +1,7 @@
 #include "configuration/scenario_updater.h"
 
 #include "configuration/parsing.h"
+#include "content/scenario_database.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -11,6 +12,12 @@ void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenar
     Engine::Log::Info("[LaunchScene]");
     sceneData_ = sceneData;
     scenarioData_ = scenarioData;
+    ScenarioDataBase* db = ScenarioDataBase::Find(GetWorld());
+    clipsDataBase_ = db;
+    clipsInDataBase_ = db != nullptr;
+    SceneClips& clips = db ? db->Content().sceneClips : GetWorld().Service<SceneClips>();
+    clipsTicket_ = clips.Enter(sceneData_.key.value_or(""));
+    clipsEntered_ = true;
     for (auto& item : items)
         if (Asset* asset = sceneData_.Item(item.key)) UpdateItem(item, *asset);
     if (const Step* step = FindStep(games, sceneData_.type.value_or(""))) (*step)(*this);
@@ -25,18 +32,42 @@ void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenar
     }
 }
 
+SceneClips* ScenarioUpdater::ClipStore() const {
+    if (!clipsEntered_) return nullptr;
+    if (!clipsInDataBase_) return GetWorld().GetService<SceneClips>();
+    ScenarioDataBase* db = clipsDataBase_.Get();
+    return db ? &db->Content().sceneClips : nullptr;
+}
+
+Engine::AudioClipPtr ScenarioUpdater::Clip(const Asset& asset) {
+    SceneClips* clips = ClipStore();
+    return clips ? clips->Clip(asset) : nullptr;
+}
+
+void ScenarioUpdater::OnDestroy() {
+    if (SceneClips* clips = ClipStore()) clips->Leave(clipsTicket_);
+    clipsEntered_ = false;
+    SceneSingleton<ScenarioUpdater>::OnDestroy();
+}
+
 std::optional<std::string> ScenarioUpdater::GetTextFromKey(std::string_view key) const {
     for (const auto& a : sceneData_.assets)
-        if (a.type == "Text" && a.key == key) return a.value;
+        if (a.kind == AssetKind::Text && a.key == key) return a.value;
     return std::nullopt;
 }
 
 void ScenarioUpdater::UpdateItem(HistoryItem& item, Asset& asset) {
-    if (!asset.type) return;
-    if (*asset.type == "Image") {
-        UpdateImageAsset(item, asset);
-    } else if (*asset.type == "Text" && asset.language == scenarioData_.language) {
-        if (auto* text = dynamic_cast<Engine::Text*>(item.component.Get())) text->text = asset.value.value_or("");
+    switch (asset.kind) {
+        case AssetKind::Image:
+            UpdateImageAsset(item, asset);
+            break;
+        case AssetKind::Text:
+            if (asset.language != scenarioData_.language) break;
+            if (auto* text = dynamic_cast<Engine::Text*>(item.component.Get()))
+                text->text = asset.value.value_or("");
+            break;
+        default:
+            break;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "content/scenario.h"
 #include "content/scene.h"
+#include "content/scene_clips.h"
 #include "content/scene_singleton.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -20,6 +21,7 @@
 namespace Rovanter {
 
 class GameRegistry;
+class ScenarioDataBase;
 
 // One per scene (it does not survive scene loads): the scenario flow reaches it through Instance().
 class ScenarioUpdater : public Engine::Cloneable<ScenarioUpdater, SceneSingleton<ScenarioUpdater>> {
@@ -53,6 +55,10 @@ public:
     // The value of the current scene's first "Text" asset with that key (any language).
     std::optional<std::string> GetTextFromKey(std::string_view key) const;
 
+    // The clip of one of the scene's audio assets, decoded once while the scene is played and
+    // released when it is left; none before LaunchScene.
+    Engine::AudioClipPtr Clip(const Asset& asset);
+
     Scene& SceneData() { return sceneData_; }
     const Scenario& ScenarioData() const { return scenarioData_; }
 
@@ -71,12 +77,21 @@ public:
     // The step for a scene type (exact, case-sensitive), or none when that type configures nothing.
     static const Step* FindStep(const GameRegistry* games, std::string_view sceneType);
 
-private:
+  protected:
+    void OnDestroy() override;
+
+  private:
     void UpdateItem(HistoryItem& item, Asset& asset);
     void UpdateImageAsset(HistoryItem& item, Asset& asset);
 
     Scene sceneData_;
     Scenario scenarioData_;
+    // The clips are kept by the running scenario's content, or by the world without a scenario
+    // database (previews, tests). Looked up at each use: the database may go before this scene.
+    SceneClips* ClipStore() const;
+    Engine::Ref<ScenarioDataBase> clipsDataBase_;
+    bool clipsEntered_ = false, clipsInDataBase_ = false;
+    SceneClips::Ticket clipsTicket_ = 0;
 };
 
 }  // namespace Rovanter

@@ -16,6 +16,9 @@ struct Asset {
     std::optional<std::string> key;
     std::optional<std::string> value;  // file assets: platform path beginning with "/"
     std::optional<std::string> type;   // "Image", "Video", "Text", "Anchor", ...
+    // `type` parsed once, when the record is mapped from its document or read from its file; the
+    // string stays for the files. Code that changes the type goes through SetType.
+    AssetKind kind = AssetKind::None;
     std::optional<std::string> language;
     std::optional<std::string> group;
     std::optional<std::string> tag;
@@ -23,6 +26,11 @@ struct Asset {
     AssetContent asset;  // decoded content; run time, never serialized
     AssetType assetType = AssetType::None;  // run time, kept in the binary scenario file
     std::optional<std::string> localPath;
+
+    void SetType(std::optional<std::string> text) {
+        kind = ParseAssetKind(text);
+        type = std::move(text);
+    }
 
     bool operator==(const Asset&) const = default;
 };
@@ -34,6 +42,7 @@ struct Engine::Nrbf::Record<Rovanter::Asset> {
     using T = Rovanter::Asset;
     static constexpr std::string_view Name = "Rovanter.Asset";
     static constexpr RecordKind Kind = RecordKind::Class;
+    static void AfterRead(T& a) { a.kind = Rovanter::ParseAssetKind(a.type); }
     static constexpr auto Members = std::tuple{
         Field("key", &T::key), Field("value", &T::value), Field("type", &T::type), Field("language", &T::language),
         Field("group", &T::group), Field("tag", &T::tag), Field("refKey", &T::refKey),

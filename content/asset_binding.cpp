@@ -47,7 +47,7 @@ Engine::SpritePtr WholePicture(const std::shared_ptr<Engine::Texture>& texture) 
 }  // namespace
 
 void ScenarioContent::UpdateSceneAsset(Asset& asset, std::span<const std::byte>) {
-    if (asset.type == "Video")
+    if (asset.kind == AssetKind::Video)
         asset.asset.video = std::make_shared<VideoPlayerObject>(VideoPlayerObject{asset.localPath.value_or("")});
 }
 
@@ -61,7 +61,7 @@ void ScenarioContent::UpdateSceneAsset(Loot& loot, std::span<const std::byte> by
 }
 
 void ScenarioContent::UpdateSceneAsset(Asset& asset) {
-    if (IsValueAsset(ParseAssetKind(asset.type))) return;
+    if (IsValueAsset(asset.kind)) return;
     auto bytes = ReadCached(asset.key, asset.localPath);
     if (bytes && !bytes->empty()) UpdateSceneAsset(asset, AsBytes(*bytes));
 }
@@ -91,7 +91,7 @@ bool ScenarioContent::LoadTemplateList(const std::filesystem::path& path) {
 
 void ScenarioContent::DecodeTemplatePictures() {
     for (CommonAsset& common : templateCommonAssetList.values)
-        if (common.type == "Image") UpdateSceneAsset(common);
+        if (common.kind == AssetKind::Image) UpdateSceneAsset(common);
 }
 
 void ScenarioContent::MakeTemplateDictionaries() {
@@ -99,15 +99,21 @@ void ScenarioContent::MakeTemplateDictionaries() {
     DictionaryOfTemplateText.clear();
     for (const CommonAsset& common : templateCommonAssetList.values) {
         const std::string key = common.key.value_or("");
-        if (common.type == "Image") {
-            Info("Add(sprite): " + key);
-            if (auto sprite = WholePicture(common.asset.texture); sprite && !DictionaryOfTemplateSprite.count(key)) {
-                sprite->name = key;
-                DictionaryOfTemplateSprite.emplace(key, sprite);
-            }
-        } else if (common.type == "Text") {
-            Info("Add(text): " + key);
-            DictionaryOfTemplateText.emplace(key, common.value.value_or(""));
+        switch (common.kind) {
+            case AssetKind::Image:
+                Info("Add(sprite): " + key);
+                if (auto sprite = WholePicture(common.asset.texture);
+                    sprite && !DictionaryOfTemplateSprite.count(key)) {
+                    sprite->name = key;
+                    DictionaryOfTemplateSprite.emplace(key, sprite);
+                }
+                break;
+            case AssetKind::Text:
+                Info("Add(text): " + key);
+                DictionaryOfTemplateText.emplace(key, common.value.value_or(""));
+                break;
+            default:
+                break;
         }
     }
     dictionariesMade_ = true;

@@ -20,12 +20,20 @@ struct CommonAsset {
     std::optional<std::string> key;
     std::optional<std::string> updateDate;
     std::optional<std::string> type;   // "Image" or "Text"
+    // `type` parsed once, when the record is mapped from its document or read from its file; the
+    // string stays for the files. Code that changes the type goes through SetType.
+    AssetKind kind = AssetKind::None;
     std::optional<std::string> value;  // path or text
     std::optional<std::string> accountId;
     std::vector<std::string> scenarioIds;
     AssetContent asset;  // run time: the decoded picture
     AssetType assetType = AssetType::None;
     std::optional<std::string> localPath;
+
+    void SetType(std::optional<std::string> text) {
+        kind = ParseAssetKind(text);
+        type = std::move(text);
+    }
 
     bool operator==(const CommonAsset&) const = default;
 };
@@ -48,6 +56,7 @@ struct Engine::Nrbf::Record<Rovanter::CommonAsset> {
     using T = Rovanter::CommonAsset;
     static constexpr std::string_view Name = "Rovanter.CommonAsset";
     static constexpr RecordKind Kind = RecordKind::Class;
+    static void AfterRead(T& a) { a.kind = Rovanter::ParseAssetKind(a.type); }
     static constexpr auto Members = std::tuple{
         Field("internalId", &T::internalId), Field("key", &T::key), Field("updateDate", &T::updateDate),
         Field("type", &T::type), Field("value", &T::value), Field("accountId", &T::accountId),

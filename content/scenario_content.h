@@ -1,8 +1,8 @@
 // The decoded content of the running scenario: the common-assets and loot documents, the
 // template common assets with their pictures, the template dictionaries and the scenario's
 // icons, and the decoding of cached or downloaded files into the records (pictures into
-// textures, videos into their player object). Scene pictures are not decoded here: a scene
-// decodes its own files when it is configured.
+// textures, videos into their player object), and the audio clips of the scene being played.
+// Scene pictures are not decoded here: a scene decodes its own files when it is configured.
 #pragma once
 
 #include <map>
@@ -12,6 +12,7 @@
 #include "content/common_asset.h"
 #include "content/loot.h"
 #include "content/scenario.h"
+#include "content/scene_clips.h"
 #include "engine/render/sprite.h"
 
 namespace Rovanter {
@@ -27,6 +28,7 @@ class ScenarioContent {
     std::map<std::string, Engine::SpritePtr> DictionaryOfTemplateSprite;
     std::map<std::string, std::string> DictionaryOfTemplateText;
     Engine::SpritePtr CategoryItemSprite, CurrencySprite, DropdownSprite;
+    SceneClips sceneClips;
 
     // The first element of `list` whose key is `assetRefKey`, or none.
     static CommonAsset* GetCommonAsset(const std::string& assetRefKey, std::vector<CommonAsset>& list) {

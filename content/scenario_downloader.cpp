@@ -307,7 +307,7 @@ Engine::Routine ScenarioDownloader::DownloadTemplateAssets() {
             Error("templateAssets not found: " + key);
             continue;
         }
-        if (common->type == "Image") {
+        if (common->kind == AssetKind::Image) {
             auto target = cache_.CachePath(CommonAssetsCacheFolder(), key);
             if (target) common->localPath = target->string();
             Engine::HttpRequest request;
@@ -317,7 +317,7 @@ Engine::Routine ScenarioDownloader::DownloadTemplateAssets() {
             ReportMissingFile(Engine::PersistentDownloadHandler::GetContent(request), common->value);
             common->assetType = AssetType::Texture;
             content_.templateCommonAssetList.values.push_back(*common);
-        } else if (common->type == "Text") {
+        } else if (common->kind == AssetKind::Text) {
             content_.templateCommonAssetList.values.push_back(*common);
         }
         AdvanceBar();
@@ -366,7 +366,7 @@ Engine::Routine ScenarioDownloader::DownloadSceneAssets(std::size_t stageIndex, 
             Error(asset.key.value_or("") + " not found\n - Scene " + sceneKey);
             continue;
         }
-        asset.type = "Image";
+        asset.SetType("Image");
         asset.value = common->value;
         asset.localPath = common->localPath;
         asset.asset = common->asset;
@@ -434,7 +434,7 @@ Engine::Routine ScenarioDownloader::FetchFile(std::string key, std::optional<std
 }
 
 Engine::Routine ScenarioDownloader::DownloadAsset(std::string, CacheFolder folder, Asset& a) {
-    if (IsValueAsset(ParseAssetKind(a.type))) co_return;
+    if (IsValueAsset(a.kind)) co_return;
     auto target = cache_.CachePath(folder, a.key);
     if (target) a.localPath = target->string();
     Engine::HttpRequest request;

@@ -38,7 +38,7 @@ Scenario MakeScenario(int stages, int scenesPerStage, int assetsPerScene) {
                 Asset asset;
                 asset.key = fmt::format("image-card{}", a);
                 asset.value = fmt::format("/files/{}/{}/card{}.png", st, sc, a);
-                asset.type = "Image";
+                asset.SetType("Image");
                 asset.language = "fr";
                 asset.group = "Values";
                 asset.tag = "";

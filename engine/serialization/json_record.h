@@ -109,6 +109,7 @@ bool ReadValue(MapContext& ctx, simdjson::dom::element e, T& out) {
             }, Nrbf::Record<T>::Members);
             if (!ok) return false;
         }
+        Nrbf::AfterRead(out);
         return true;
     }
 }

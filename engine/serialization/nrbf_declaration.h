@@ -38,6 +38,14 @@ concept DeclaredRecord = requires {
 template <class M, class Enable = void>
 struct Codec;
 
+// A declaration may name `static void AfterRead(T&)`: run-time members derived from the ones
+// just read (a kind parsed from a type string, say), run by every reader of T, binary or JSON,
+// so that no record comes in without them.
+template <class T>
+void AfterRead(T& record) {
+    if constexpr (requires { Record<T>::AfterRead(record); }) Record<T>::AfterRead(record);
+}
+
 template <class C, class M, class CodecT>
 struct FieldDesc {
     using Class = C;

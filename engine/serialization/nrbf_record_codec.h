@@ -110,6 +110,7 @@ struct Codec<T> {
                 int field = info->mappedFields[i];  // unknown members are skipped
                 if (field >= 0 && !readers[static_cast<size_t>(field)](ctx, object->values[i], out)) return false;
             }
+            Nrbf::AfterRead(out);
             return true;
         }
     }

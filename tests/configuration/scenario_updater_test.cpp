@@ -29,7 +29,7 @@ Asset TextAsset(std::string key, std::string value, std::string language = "fr")
     Asset a;
     a.key = std::move(key);
     a.value = std::move(value);
-    a.type = "Text";
+    a.SetType("Text");
     a.language = std::move(language);
     return a;
 }
@@ -138,8 +138,8 @@ TEST_F(UpdaterFixture, HistoryImagesFillTheSpriteOrOneButtonState) {
     button.spriteState.highlightedSprite = keep;
     updater.items = {{"#pic", plain, 0}, {"#pic", button, 2}, {"#bad", plain, 0}};
     Asset pic, bad;
-    pic.key = "#pic", pic.type = "Image", pic.localPath = (dir / "pic").string();
-    bad.key = "#bad", bad.type = "Image", bad.localPath = (dir / "bad").string();
+    pic.key = "#pic", pic.SetType("Image"), pic.localPath = (dir / "pic").string();
+    bad.key = "#bad", bad.SetType("Image"), bad.localPath = (dir / "bad").string();
     scene.assets = {pic, bad};
     updater.LaunchScene(scene, scenario);
     ASSERT_TRUE(plain.sprite);

@@ -11,7 +11,7 @@ Asset MakeAsset(const std::string& key, const std::string& value, const std::str
     Asset a;
     a.key = key;
     a.value = value;
-    a.type = type;
+    a.SetType(type);
     a.language = "fr";
     a.group = "Values";
     a.tag = shared;

@@ -107,11 +107,11 @@ TEST(ArPopupTest, PicturesComeFromTheTemplateCommonAssets) {
     CommonAssetsSource source;
     Rovanter::CommonAsset picture, caption;
     picture.key = "ar-logo";
-    picture.type = "Image";
+    picture.SetType("Image");
     picture.assetType = Rovanter::AssetType::Texture;
     picture.asset.texture = std::make_shared<Engine::Texture>(20, 10);
     caption.key = "ar-caption";
-    caption.type = "Text";
+    caption.SetType("Text");
     source.list.values = {picture, caption};
     h.world().SetService<TemplateSource>(&source);
     Engine::GameObject& o = h.world().CreateObject("ArPopup");
