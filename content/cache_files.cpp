@@ -51,6 +51,33 @@ void ScenarioCache::SaveCacheFiles(const Scenario* scenario, const Engine::Nrbf:
         Error("SaveScenarios: " + written.error);
 }
 
+// The names AtomicFileWriter gives its temporary files: "." + the file's name + ".tmp-" and six
+// characters.
+bool IsInterruptedWrite(const std::string& name) {
+    constexpr std::string_view kMark = ".tmp-";
+    if (name.size() < 1 + 1 + kMark.size() + 6 || name.front() != '.') return false;
+    return name.compare(name.size() - 6 - kMark.size(), kMark.size(), kMark) == 0;
+}
+
+std::size_t ScenarioCache::SweepInterruptedWrites() const {
+    std::error_code ec;
+    const auto root = ScenarioFolder();
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(root, ec))) return 0;
+    std::size_t removed = 0;
+    // Links are not followed: nothing outside P/id is touched.
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec) || !IsInterruptedWrite(it->path().filename().string()))
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) {
+            Info("[StartInit] removed an interrupted write: " + it->path().string());
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 void ScenarioCache::ForgetDownloadTime() const {
     std::error_code ec;
     std::filesystem::remove(downloadTimeFilePath(), ec);
