@@ -7,6 +7,7 @@
 
 #include "content/asset_url.h"
 #include "content/cache_io.h"
+#include "content/cache_update.h"
 #include "content/date_time.h"
 #include "content/document_log.h"
 #include "content/scenario_downloader.h"
@@ -55,6 +56,11 @@ void ReportMissingFile(std::span<const std::byte> body, const std::optional<std:
     if (body.size() == kMissingFileBodySize) Info("Oops: " + path.value_or("") + " does not exists");
 }
 
+constexpr const char* kTitleUpdateFailed = "Update failed";
+constexpr const char* kTextUpdateFailed =
+    "The new version of this scenario could not be downloaded. You are playing the version on this "
+    "device; the next start tries the update again.";
+
 std::string Wrapped(const std::string& array) {
     return "{\"values\":" + array + "}";
 }
@@ -96,6 +102,9 @@ std::string NumberText(double value) {
 
 Engine::Routine ScenarioDownloader::CheckForUpdates() {
     cache_.SweepInterruptedWrites();
+    // An update that was interrupted (the process ended) left the complete version aside.
+    if (RestorePreviousVersion(cache_, {}))
+        Engine::Log::Warning("[CheckForUpdates] an interrupted update was undone: the previous version is back");
     bool upToDate = false;
     auto stored = ReadRecordFile<Engine::Nrbf::DateTime>(cache_.downloadTimeFilePath());
     if (!stored.value) {
@@ -224,12 +233,51 @@ void ScenarioDownloader::AdvanceBar() {
     if (settings_.barLoader) settings_.barLoader->RefreshBarNewAsset();
 }
 
+namespace {
+
+// After a failed update: the version on the device, read back as an up-to-date cache.
+Engine::Routine PlayPreviousVersion(ScenarioDownloader& downloader, const ScenarioCache& cache,
+                                    ScenarioContent& content, RunningScenario& running, DownloaderHost& host) {
+    // The routine that failed ends in this frame; its records stay alive until it has.
+    co_await Engine::NextFrame{};
+    auto read = ReadRecordFile<Scenario>(cache.scenariosFilePath());
+    if (!read.value) {
+        host.Stop("update failed and the version on this device does not read: " + read.error);
+        co_return;
+    }
+    downloader._isUpToDate = true;
+    downloader.DataHasBeenDowloaded = false;
+    downloader.ListOfLootToLoad.clear();
+    content.templateCommonAssetList = CommonAssetList{};
+    content.downloadedCommonAssets.values.clear();
+    running.scenario = std::make_shared<Scenario>(std::move(*read.value));
+    if (host.IsWaitingForSession()) {
+        host.OnScenarioReady();
+    } else {
+        running.current = running.scenario;
+        downloader.LoadAllLocalAssets();
+    }
+}
+
+}  // namespace
+
 void ScenarioDownloader::OnNetworkError(const std::string& what) {
     // Stopping logs the reason: once.
     networkErrorHasOccured = true;
     settings_.ShowInfoPopup(settings_.TextTitleNetworkError, settings_.TextNetworkError);
     content_.downloadedCommonAssets.values.clear();
     if (settings_.barLoader) settings_.barLoader->ResetSlider();
+    // An update (a complete cache was there: set aside, or not yet touched) failed: the version
+    // on the device stays, and is played.
+    std::error_code ec;
+    if (HasPreviousVersion(cache_) || std::filesystem::is_regular_file(cache_.downloadTimeFilePath(), ec)) {
+        RestorePreviousVersion(cache_, {running_.current.get(), running_.scenario.get()});
+        Engine::Log::Warning("[Update] the update failed (" + what +
+                             "): playing the version on this device; the next start tries again");
+        settings_.ShowInfoPopup(kTitleUpdateFailed, kTextUpdateFailed);
+        host_.Run(PlayPreviousVersion(*this, cache_, content_, running_, host_));
+        return;
+    }
     cache_.RemoveCachedContent({running_.current.get(), running_.scenario.get()});
     host_.Stop(what);
 }
@@ -317,9 +365,9 @@ Engine::Routine ScenarioDownloader::ParseAllAssets() {
         host_.Stop("no scenario to download");
         co_return;
     }
-    // Files of the old cache are about to be overwritten: until the run completes, the cache
-    // must not claim to be complete (an interrupted update would otherwise be played offline).
-    cache_.ForgetDownloadTime();
+    // Files of the old cache are about to be overwritten: a complete cache is set aside until
+    // the new version is; any other must not claim to be complete until the run ends.
+    if (!SetAsidePreviousVersion(cache_)) cache_.ForgetDownloadTime();
     cache_.RecordAssetFolders({running_.current.get(), running_.scenario.get()});
     if (settings_.barLoader) settings_.barLoader->InitializeBar(*running_.current, settings_.TemplateAssetsKeys().size());
     Info("[DownloadAllAssets] Initialize template");

@@ -65,26 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, NetworkErrorAtEveryRequest,
                                            FaultCase{Fault::Stall, "Stall", "network error: "}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// An update that fails half-way must not leave the old cache looking complete with some of its
-// files already replaced.
-TEST(NetworkErrorDuringUpdate, RemovesTheOldCacheButNotTheProgress) {
-    ScenarioServer server;
-    for (const auto& [path, body] : ScenarioTree()) server.Put(path, body);
-    TempDir data;
-    const auto folder = data.Path() / std::to_string(kTreeScenarioId);
-    {
-        StartupWorld first(server.Base(), data.Path());
-        ASSERT_TRUE(first.Start());
-        ASSERT_TRUE(first.Running());
-    }
-    WriteProgressFiles(folder);
-    server.Put("/api/date/scenario/42", "99999999999999");
-    server.ClearRequests();
-    server.FailAt(7, Fault::CloseMidBody);  // date request first, so index 7 is the shared picture
-    StartupWorld update(server.Base(), data.Path());
-    ASSERT_TRUE(update.Start());
-    EXPECT_FALSE(update.Running());
-    EXPECT_EQ(FilesUnder(folder), ProgressFiles());
-}
+// An update that fails half-way keeps the previous version: see cache_update_test.cpp.
 
 }  // namespace
