@@ -118,6 +118,9 @@ CommandLine::CommandLine() {
     app.add_option("--screenshots", o.screenshotsDir,
                    "With --rehearse: a PNG of each solved scene in this folder (with --headless, drawn offscreen)")
         ->needs(rehearse);
+    app.add_option("--log-level", o.logLevel,
+                   "Lowest level logged: debug (documents in full), info (default), warning or error")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     // Lets the tests prove that an exception nobody catches still ends in a message and an exit code.
     app.add_flag("--throw-for-test", o.throwForTest)->group("");
     inspect = AddInspect(app, inspectFile);

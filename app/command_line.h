@@ -34,6 +34,8 @@ struct PlayerOptions {
     bool rehearse = false;
     std::string screenshotsDir;
     bool throwForTest = false;
+    // The lowest level logged: debug shows documents in full.
+    std::string logLevel = "info";
 };
 
 struct CommandLine {

@@ -179,6 +179,7 @@ int Run(int argc, char** argv) {
     if (const int code = Parse(line, argc, argv); code >= 0) return code;
     const Options& o = line.o;
     const StartupOptions& startup = line.startup;
+    if (auto level = Engine::ParseLogLevel(o.logLevel)) Engine::Log::SetVerbosity(*level);
     if (o.throwForTest) throw std::runtime_error("the test hook threw");
     if (*line.inspect) return RunInspect(line.inspectFile);
 

@@ -42,7 +42,8 @@ int RunStartup(const StartupOptions& options) {
                           options.until);
         return 0;
     }
-    Engine::Log::Error(db.StartupStopReason());
+    // The database logged the reason when it stopped.
+    if (!db.StartupStopped()) Engine::Log::Error("[Startup] scenario " + std::to_string(*options.scenario) + " did not reach " + options.until);
     return 1;
 }
 

@@ -22,6 +22,18 @@ std::shared_ptr<Engine::Texture> DecodePicture(std::span<const std::byte> bytes,
     return texture;
 }
 
+// "key (url)": how a picture is named in a warning.
+std::string PictureName(const std::optional<std::string>& key, const std::optional<std::string>& url) {
+    return key.value_or("") + " (" + url.value_or("") + ")";
+}
+
+// A cached picture of 0 bytes is not decoded, but it is said.
+void WarnIfEmpty(const std::optional<std::vector<std::uint8_t>>& bytes, const std::string& what,
+                 const std::optional<std::string>& localPath) {
+    if (bytes && bytes->empty())
+        Engine::Log::Warning(what + ": empty picture file (0 bytes) at " + localPath.value_or(""));
+}
+
 std::span<const std::byte> AsBytes(const std::vector<std::uint8_t>& bytes) {
     return std::as_bytes(std::span<const std::uint8_t>(bytes));
 }
@@ -52,12 +64,12 @@ void ScenarioContent::UpdateSceneAsset(Asset& asset, std::span<const std::byte>)
 }
 
 void ScenarioContent::UpdateSceneAsset(CommonAsset& asset, std::span<const std::byte> bytes) {
-    asset.asset.texture = DecodePicture(bytes, asset.key.value_or(""));
+    asset.asset.texture = DecodePicture(bytes, PictureName(asset.key, asset.value));
     asset.assetType = AssetType::Texture;
 }
 
 void ScenarioContent::UpdateSceneAsset(Loot& loot, std::span<const std::byte> bytes) {
-    loot.texture = DecodePicture(bytes, loot.key.value_or(""));
+    loot.texture = DecodePicture(bytes, PictureName(loot.key, loot.imageSrc));
 }
 
 void ScenarioContent::UpdateSceneAsset(Asset& asset) {
@@ -68,11 +80,13 @@ void ScenarioContent::UpdateSceneAsset(Asset& asset) {
 
 void ScenarioContent::UpdateSceneAsset(CommonAsset& asset) {
     auto bytes = ReadCached(asset.key, asset.localPath);
+    WarnIfEmpty(bytes, PictureName(asset.key, asset.value), asset.localPath);
     if (bytes && !bytes->empty()) UpdateSceneAsset(asset, AsBytes(*bytes));
 }
 
 void ScenarioContent::UpdateSceneAsset(Loot& loot) {
     auto bytes = ReadCached(loot.key, loot.localPath);
+    WarnIfEmpty(bytes, PictureName(loot.key, loot.imageSrc), loot.localPath);
     if (bytes && !bytes->empty()) UpdateSceneAsset(loot, AsBytes(*bytes));
 }
 
@@ -126,10 +140,17 @@ void ScenarioContent::MakeIcons(const Scenario& scenario) {
                                   : asset.key == "icon-dropdown" ? &DropdownSprite
                                                                  : nullptr;
         if (icon == nullptr) continue;
+        const std::string what = "[MakeIcons] picture " + PictureName(asset.key, asset.value);
         auto bytes = asset.localPath ? ReadWholeFile(*asset.localPath) : std::nullopt;
-        if (!bytes || bytes->empty()) continue;
+        if (!bytes) {
+            Engine::Log::Warning(what + ": no file at " + asset.localPath.value_or("(no localPath)"));
+            continue;
+        }
         auto texture = std::make_shared<Engine::Texture>(4, 4);
-        if (texture->LoadImage(*bytes)) *icon = WholePicture(texture);
+        if (texture->LoadImage(*bytes))
+            *icon = WholePicture(texture);
+        else
+            Engine::Log::Warning(what + " does not decode: " + texture->LastError());
     }
 }
 

@@ -16,6 +16,9 @@
 
 namespace Rovanter {
 
+// True for the temporary name of an atomic write ("." + name + ".tmp-XXXXXX").
+bool IsInterruptedWrite(const std::string& name);
+
 class ScenarioCache {
   public:
     ScenarioCache(Engine::World& world, const ScenarioDataBaseSettings& settings) : world_(world), settings_(settings) {}
@@ -30,6 +33,8 @@ class ScenarioCache {
 
     // The scenario first, the download time after it: the time says the cache is complete.
     void SaveCacheFiles(const Scenario* scenario, const Engine::Nrbf::DateTime& downloadTime) const;
+    // The temporary files that an interrupted atomic write left in P/id and below; how many went.
+    std::size_t SweepInterruptedWrites() const;
     // Before files of an old cache are overwritten: it must no longer claim to be complete.
     void ForgetDownloadTime() const;
     // The scene folders of `scenarios` join those recorded, so that they can be removed later

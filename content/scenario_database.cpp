@@ -32,7 +32,8 @@ void ScenarioDataBase::SetState(State next) {
 }
 
 void ScenarioDataBase::Stop(std::string reason) {
-    Engine::Log::Error("[StartInit] start-up stopped: " + reason);
+    // The one line that says why: callers show it, they do not print it again.
+    Engine::Log::Error(reason);
     stopReason_ = std::move(reason);
 }
 
@@ -40,7 +41,8 @@ void ScenarioDataBase::StartInit() {
     Info("[StartInit] Start Session Download");
     Info("[DownloadSessionsData]");
     std::string document(BuiltInSessionsDocument());
-    Info("[DownloadSessionsData] JSON :\n" + document);
+    // The sessions name their participants and their e-mail addresses: never in the log.
+    Info("[DownloadSessionsData] JSON :\n" + std::to_string(document.size()) + " bytes (participants are not logged)");
     auto sessions = SessionsList::CreateFromJSON("{\"values\":" + document + "}");
     if (sessions) running_.sessions = std::move(sessions->values);
     Info("[DownloadSessionsData] Data received.");

@@ -7,11 +7,14 @@
 
 #include "content/asset_url.h"
 #include "content/cache_io.h"
+#include "content/cache_update.h"
 #include "content/date_time.h"
+#include "content/document_log.h"
 #include "content/scenario_downloader.h"
 #include "engine/core/log.h"
 #include "engine/net/persistent_download_handler.h"
 #include "engine/platform/platform_services.h"
+#include "engine/render/texture.h"
 
 namespace Rovanter {
 
@@ -53,8 +56,22 @@ void ReportMissingFile(std::span<const std::byte> body, const std::optional<std:
     if (body.size() == kMissingFileBodySize) Info("Oops: " + path.value_or("") + " does not exists");
 }
 
+constexpr const char* kTitleUpdateFailed = "Update failed";
+constexpr const char* kTextUpdateFailed =
+    "The new version of this scenario could not be downloaded. You are playing the version on this "
+    "device; the next start tries the update again.";
+
 std::string Wrapped(const std::string& array) {
     return "{\"values\":" + array + "}";
+}
+
+// What failed, in words an author or a player can act on: a file that is not there, an address
+// the platform refused with its status, or the network itself.
+std::string FailureOf(const Engine::HttpRequest& request) {
+    const std::string& url = request.Url();
+    if (url.rfind("file://", 0) == 0) return "cannot read the file " + url.substr(7) + ": " + request.Error();
+    if (request.IsHttpError()) return "the platform answered " + request.Error() + " for " + url;
+    return "network error: " + url + ": " + request.Error();
 }
 
 }  // namespace
@@ -84,6 +101,10 @@ std::string NumberText(double value) {
 }  // namespace
 
 Engine::Routine ScenarioDownloader::CheckForUpdates() {
+    cache_.SweepInterruptedWrites();
+    // An update that was interrupted (the process ended) left the complete version aside.
+    if (RestorePreviousVersion(cache_, {}))
+        Engine::Log::Warning("[CheckForUpdates] an interrupted update was undone: the previous version is back");
     bool upToDate = false;
     auto stored = ReadRecordFile<Engine::Nrbf::DateTime>(cache_.downloadTimeFilePath());
     if (!stored.value) {
@@ -135,16 +156,24 @@ Engine::Routine ScenarioDownloader::DownloadScenario() {
         Http().Get(settings_.jsonScenariosURL() + std::to_string(settings_.scenarioId), {{"authorization", settings_.authorization}});
     co_await request;
     if (request.IsHttpError() || request.IsNetworkError()) {
-        OnNetworkError(request.Url() + ": " + request.Error());
+        if (request.IsHttpError() && request.ResponseCode() == 404)
+            OnNetworkError("scenario " + std::to_string(settings_.scenarioId) + " is not on the platform (" +
+                           FailureOf(request) + ")");
+        else
+            OnNetworkError("scenario document: " + FailureOf(request));
         co_return;
     }
     std::string body = request.Text();
-    Info("[DownloadData] JSON :\n" + body);
+    LogDocument("[DownloadData] JSON :\n", body);
     auto mapped = Scenario::CreateFromJSON(body);
     if (!mapped) {
         host_.Stop("bad scenario document from " + request.Url());
         co_return;
     }
+    if (const std::string requested = std::to_string(settings_.scenarioId); mapped->id != requested)
+        Engine::Log::Warning("[DownloadData] the scenario document from " + request.Url() + " has the id " +
+                             (mapped->id ? "\"" + *mapped->id + "\"" : std::string("(none)")) + ", not the requested " +
+                             requested);
     running_.scenario = std::make_shared<Scenario>(std::move(*mapped));
     host_.OnScenarioReady();
 }
@@ -154,13 +183,37 @@ Engine::Routine ScenarioDownloader::LoadScenarioFromCache() {
     Info("LoadScenarios @ path : " + cache_.scenariosFilePath());
     auto read = ReadRecordFile<Scenario>(cache_.scenariosFilePath());
     if (!read.value) {
-        // A cache that cannot be read would stop every later start too: drop it, so the next
-        // start downloads again.
-        OnNetworkError("unreadable cache " + cache_.scenariosFilePath() + ": " + read.error);
+        DownloadDamagedCacheAgain(cache_.scenariosFilePath(), read.error);
         co_return;
+    }
+    // The template list is checked here, while the session is still to be joined: a list that
+    // does not read would otherwise leave every later start without the template's texts and
+    // pictures, and the update check would keep saying the cache is current.
+    std::error_code ec;
+    if (auto list = cache_.TemplateListPath(); std::filesystem::exists(list, ec)) {
+        if (auto template_ = ReadRecordFile<CommonAssetList>(list); !template_.value) {
+            DownloadDamagedCacheAgain(list.string(), template_.error);
+            co_return;
+        }
     }
     running_.scenario = std::make_shared<Scenario>(std::move(*read.value));
     host_.OnScenarioReady();
+}
+
+// A cache file that does not read is a cache that is not there: it is never played half-read.
+// Only the download time goes (the next start then downloads too); the asset files and the
+// progress stay, and a download replaces the files in place.
+void ScenarioDownloader::DownloadDamagedCacheAgain(const std::string& file, const std::string& error) {
+    cache_.ForgetDownloadTime();
+    _isUpToDate = false;
+    const std::string what = "the cached file " + file + " does not read (" + error + ")";
+    if (!InternetReachable()) {
+        settings_.ShowInfoPopup(settings_.TextTitleInternetRequired, settings_.TextInternetRequired);
+        host_.Stop("damaged cache: " + what + "; the scenario must be downloaded again and the device is offline");
+        return;
+    }
+    Engine::Log::Warning("[LoadScenarios] " + what + ": downloading the scenario again");
+    host_.Run(DownloadScenario());
 }
 
 // ---------------------------------------------------------------- downloads
@@ -180,14 +233,53 @@ void ScenarioDownloader::AdvanceBar() {
     if (settings_.barLoader) settings_.barLoader->RefreshBarNewAsset();
 }
 
+namespace {
+
+// After a failed update: the version on the device, read back as an up-to-date cache.
+Engine::Routine PlayPreviousVersion(ScenarioDownloader& downloader, const ScenarioCache& cache,
+                                    ScenarioContent& content, RunningScenario& running, DownloaderHost& host) {
+    // The routine that failed ends in this frame; its records stay alive until it has.
+    co_await Engine::NextFrame{};
+    auto read = ReadRecordFile<Scenario>(cache.scenariosFilePath());
+    if (!read.value) {
+        host.Stop("update failed and the version on this device does not read: " + read.error);
+        co_return;
+    }
+    downloader._isUpToDate = true;
+    downloader.DataHasBeenDowloaded = false;
+    downloader.ListOfLootToLoad.clear();
+    content.templateCommonAssetList = CommonAssetList{};
+    content.downloadedCommonAssets.values.clear();
+    running.scenario = std::make_shared<Scenario>(std::move(*read.value));
+    if (host.IsWaitingForSession()) {
+        host.OnScenarioReady();
+    } else {
+        running.current = running.scenario;
+        downloader.LoadAllLocalAssets();
+    }
+}
+
+}  // namespace
+
 void ScenarioDownloader::OnNetworkError(const std::string& what) {
-    Error("[NetworkError] " + what);
+    // Stopping logs the reason: once.
     networkErrorHasOccured = true;
     settings_.ShowInfoPopup(settings_.TextTitleNetworkError, settings_.TextNetworkError);
     content_.downloadedCommonAssets.values.clear();
     if (settings_.barLoader) settings_.barLoader->ResetSlider();
+    // An update (a complete cache was there: set aside, or not yet touched) failed: the version
+    // on the device stays, and is played.
+    std::error_code ec;
+    if (HasPreviousVersion(cache_) || std::filesystem::is_regular_file(cache_.downloadTimeFilePath(), ec)) {
+        RestorePreviousVersion(cache_, {running_.current.get(), running_.scenario.get()});
+        Engine::Log::Warning("[Update] the update failed (" + what +
+                             "): playing the version on this device; the next start tries again");
+        settings_.ShowInfoPopup(kTitleUpdateFailed, kTextUpdateFailed);
+        host_.Run(PlayPreviousVersion(*this, cache_, content_, running_, host_));
+        return;
+    }
     cache_.RemoveCachedContent({running_.current.get(), running_.scenario.get()});
-    host_.Stop("network error: " + what);
+    host_.Stop(what);
 }
 
 Engine::Routine ScenarioDownloader::DownloadAllAssets() {
@@ -202,59 +294,67 @@ Engine::Routine ScenarioDownloader::DownloadAllAssets() {
 }
 
 Engine::Routine ScenarioDownloader::DownloadCommonAssetsDocument() {
+    constexpr const char* kind = "common-assets";
+    std::string source;
     std::optional<CommonAssetList> list;
     if (settings_.ParseFromFile) {
         auto path =
             Engine::PlatformServices::Of(world_).desktopFolder / "rovanterjson" / "commonassets.json";
         auto text = ReadText(path);
         if (!text) {
-            host_.Stop("cannot read " + path.string());
+            host_.Stop(std::string("cannot read the ") + kind + " file " + path.string());
             co_return;
         }
+        source = path.string();
         list = CommonAssetList::CreateFromJSON(*text);
-        Info("[DownloadData] JSON :\n" + *text);
+        LogDocument("[DownloadData] JSON :\n", *text);
     } else {
         Info(std::to_string(settings_.scenarioId));
         Engine::HttpRequest request = Http().Get(settings_.jsonCommonAssetsURL() + std::to_string(settings_.scenarioId),
                                                  {{"authorization", settings_.authorization}});
         co_await request;
         if (request.IsHttpError() || request.IsNetworkError()) {
-            OnNetworkError(request.Url() + ": " + request.Error());
+            OnNetworkError(std::string(kind) + " document: " + FailureOf(request));
             co_return;
         }
+        source = request.Url();
         std::string wrapped = Wrapped(request.Text());
-        Info(wrapped);
+        LogDocument("", wrapped);
         list = CommonAssetList::CreateFromJSON(wrapped);
     }
     if (!list)
-        host_.Stop("bad common-assets document");
+        host_.Stop("bad common-assets document from " + source);
     else
         content_._commonAssetList = std::move(*list);
 }
 
 Engine::Routine ScenarioDownloader::DownloadLootDocument() {
+    constexpr const char* kind = "loot";
+    std::string source;
     std::optional<LootList> list;
     if (settings_.ParseFromFile) {
         auto path = Engine::PlatformServices::Of(world_).desktopFolder / "rovanterjson" / "loot.json";
         auto text = ReadText(path);
         if (!text) {
-            host_.Stop("cannot read " + path.string());
+            host_.Stop(std::string("cannot read the ") + kind + " file " + path.string());
             co_return;
         }
+        source = path.string();
         list = LootList::CreateFromJSON(Wrapped(*text));
-        Info("[DownloadData] JSON :\n" + *text);
+        LogDocument("[DownloadData] JSON :\n", *text);
     } else {
         Engine::HttpRequest request =
             Http().Get(settings_.jsonLootURL() + std::to_string(settings_.scenarioId), {{"authorization", settings_.authorization}});
         co_await request;
         if (request.IsHttpError() || request.IsNetworkError()) {
-            OnNetworkError(request.Url() + ": " + request.Error());
+            OnNetworkError(std::string(kind) + " document: " + FailureOf(request));
             co_return;
         }
+        source = request.Url();
         list = LootList::CreateFromJSON(Wrapped(request.Text()));
     }
     if (!list)
-        host_.Stop("bad loot document");
+        host_.Stop("bad loot document from " + source);
     else
         content_._lootList = std::move(*list);
 }
@@ -265,9 +365,9 @@ Engine::Routine ScenarioDownloader::ParseAllAssets() {
         host_.Stop("no scenario to download");
         co_return;
     }
-    // Files of the old cache are about to be overwritten: until the run completes, the cache
-    // must not claim to be complete (an interrupted update would otherwise be played offline).
-    cache_.ForgetDownloadTime();
+    // Files of the old cache are about to be overwritten: a complete cache is set aside until
+    // the new version is; any other must not claim to be complete until the run ends.
+    if (!SetAsidePreviousVersion(cache_)) cache_.ForgetDownloadTime();
     cache_.RecordAssetFolders({running_.current.get(), running_.scenario.get()});
     if (settings_.barLoader) settings_.barLoader->InitializeBar(*running_.current, settings_.TemplateAssetsKeys().size());
     Info("[DownloadAllAssets] Initialize template");
@@ -340,7 +440,7 @@ Engine::Routine ScenarioDownloader::DownloadSceneAssets(std::size_t stageIndex, 
     for (Asset& asset : scene.assets) {
         if (asset.value && !asset.value->empty()) {
             Info("[DownloadAllAssets] Downloading asset " + asset.key.value_or("") + " of scene " +
-                 scene.name.value_or("") + " | Value : " + *asset.value);
+                 scene.name.value_or("") + " | Value : " + ValueForLog(*asset.value));
             if (!folder) {
                 OnNetworkError("refused scene " + sceneKey + ": its key has no safe folder name");
                 co_return;
@@ -427,7 +527,7 @@ Engine::Routine ScenarioDownloader::FetchFile(std::string key, std::optional<std
         // An error page or a cut body must never sit in the cache under the asset's name.
         std::error_code ec;
         std::filesystem::remove(*target, ec);
-        OnNetworkError("asset " + key + " from " + out.Url() + ": " + out.Error());
+        OnNetworkError("asset " + key + ": " + FailureOf(out));
         co_return;
     }
     ok = true;
@@ -441,7 +541,17 @@ Engine::Routine ScenarioDownloader::DownloadAsset(std::string, CacheFolder folde
     bool ok = false;
     co_await FetchFile(a.key.value_or(""), a.value, target, request, ok);
     if (!ok) co_return;
-    ScenarioContent::UpdateSceneAsset(a, Engine::PersistentDownloadHandler::GetContent(request));
+    auto body = Engine::PersistentDownloadHandler::GetContent(request);
+    // Pictures of assets are decoded only when their scene is configured; a file that is not a
+    // picture at all is told now, while its key and address are at hand.
+    if (ParseAssetKind(a.type) == AssetKind::Image) {
+        auto header = Engine::ReadPictureHeader(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+        if (!header.error.empty())
+            Engine::Log::Warning("[DownloadAllAssets] picture " + a.key.value_or("") + " from " + request.Url() +
+                                 " does not decode: " + header.error);
+    }
+    ScenarioContent::UpdateSceneAsset(a, body);
 }
 
 Engine::Routine ScenarioDownloader::DownloadAsset(std::string, CacheFolder folder, CommonAsset& c) {

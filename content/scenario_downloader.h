@@ -77,6 +77,7 @@ class ScenarioDownloader {
     Engine::Routine FetchFile(std::string key, std::optional<std::string> platformPath,
                               std::optional<std::filesystem::path> target, Engine::HttpRequest& out, bool& ok);
     void LoadTemplateAsset();
+    void DownloadDamagedCacheAgain(const std::string& file, const std::string& error);
 
     Engine::World& world_;
     const ScenarioDataBaseSettings& settings_;

@@ -1,4 +1,5 @@
 // The entry points a hosting web page calls instead of the platform requests.
+#include "content/document_log.h"
 #include "content/scenario_database.h"
 #include "engine/core/log.h"
 
@@ -12,7 +13,7 @@ void ScenarioDataBase::InitScenarioWithWebGL(const std::string& scenarioJson) {
     running_.current = mapped ? std::make_shared<Scenario>(std::move(*mapped)) : nullptr;
     // The end of start-up saves and maps `scenario`; a hosted player must have it as well.
     running_.scenario = running_.current;
-    Info(scenarioJson);
+    LogDocument("", scenarioJson);
     const Stage* first = running_.current ? running_.current->Item(1) : nullptr;
     const Scene* scene = first ? first->Item(1) : nullptr;
     Info(scene ? scene->name.value_or("") : std::string());
@@ -22,13 +23,13 @@ void ScenarioDataBase::InitCommonAssetsWithWebGL(const std::string& commonAssets
     Info("Load commonAssets");
     if (auto list = CommonAssetList::CreateFromJSON("{\"values\":" + commonAssetsJson + "}"))
         content_._commonAssetList = *list;
-    Info(commonAssetsJson);
+    LogDocument("", commonAssetsJson);
 }
 
 void ScenarioDataBase::InitLootWithWebGL(const std::string& lootJson) {
     Info("Load commonAssets");
     if (auto list = LootList::CreateFromJSON("{\"values\":" + lootJson + "}")) content_._lootList = *list;
-    Info(lootJson);
+    LogDocument("", lootJson);
 }
 
 void ScenarioDataBase::ParseDataWithWebGL() {

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -10,6 +11,7 @@ std::mutex& LogMutex() {
     return mutex;
 }
 LogCapture* activeCapture = nullptr;
+std::atomic<LogLevel> verbosity{LogLevel::Info};
 
 void WriteToStderr(LogLevel level, std::string_view text) {
     std::string line;
@@ -25,6 +27,7 @@ void WriteToStderr(LogLevel level, std::string_view text) {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -32,12 +35,23 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
+std::optional<LogLevel> ParseLogLevel(std::string_view name) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+        if (name == LogLevelName(level)) return level;
+    return std::nullopt;
+}
+
 namespace Log {
+void SetVerbosity(LogLevel lowest) { verbosity.store(lowest); }
+LogLevel Verbosity() { return verbosity.load(); }
+bool Enabled(LogLevel level) { return level >= verbosity.load(); }
+void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Write(LogLevel level, std::string_view text) {
+    if (!Enabled(level)) return;
     std::lock_guard lock(LogMutex());
     // A forwarding capture passes each line on to the sink below it: an outer capture or stderr.
     for (LogCapture* c = activeCapture; c != nullptr; c = c->previous_) {

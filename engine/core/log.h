@@ -1,20 +1,29 @@
-// Engine log: three levels, one line per message. The default sink writes "[info] text",
-// "[warning] text" or "[error] text" to stderr; tests push a capture sink to check exact texts.
+// Engine log: four levels, one line per message. The default sink writes "[debug] text",
+// "[info] text", "[warning] text" or "[error] text" to stderr; tests push a capture sink to check
+// exact texts. Lines below the verbosity (Info unless set) are dropped before any sink.
 // Logging is safe from any thread (scenario events may be raised off the main thread).
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 std::string_view LogLevelName(LogLevel level);
+// "debug", "info", "warning" or "error"; none for any other text.
+std::optional<LogLevel> ParseLogLevel(std::string_view name);
 
 namespace Log {
+void SetVerbosity(LogLevel lowest);
+LogLevel Verbosity();
+// Whether a line of `level` is written: callers skip building costly texts that would be dropped.
+bool Enabled(LogLevel level);
+void Debug(std::string_view text);
 void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);

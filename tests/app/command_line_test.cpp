@@ -106,6 +106,7 @@ TEST(CommandLine, OptionsThatWouldBeIgnoredAreRefused) {
                         {"platform without a scenario", "--platform file:///tmp", 2, "--platform requires --scenario"},
                         {"data folder without a scenario", "--data-dir /tmp", 2, "--data-dir requires --scenario"},
                         {"offline without a scenario", "--offline", 2, "--offline requires --scenario"},
+                        {"unknown log level", "--headless --log-level loud", 2, "--log-level: loud not in {debug,info,warning,error}"},
                         {"screenshots without a rehearsal", "--screenshots " + (home / "shots"), 2,
                          "--screenshots requires --rehearse"},
                         {"screenshot delay without a screenshot", "--screenshot-delay 1", 2,

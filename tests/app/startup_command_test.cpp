@@ -87,7 +87,7 @@ TEST_F(StartupCommand, StopsWithANonZeroExitAndTheReason) {
     };
     const std::vector<Case> cases = {
         {"--offline", "", "internet required"},
-        {"", "http://127.0.0.1:1", "network error"},
+        {"", "http://127.0.0.1:1", "scenario document: network error: http://127.0.0.1:1/api/scenario/42: "},
     };
     for (const Case& c : cases) {
         PlayerRun run = Player(home, Arguments(c.extra, c.platform));
@@ -113,6 +113,35 @@ TEST_F(StartupCommand, AFolderPlatformTakesTheSameCodePath) {
     EXPECT_NE(second.log.find("Up to date"), std::string::npos);
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// What failed is named (the scenario the platform lacks, the missing file), once.
+TEST_F(StartupCommand, NamesWhatFailedOnce) {
+    WriteTreeToFolder(home.Path() / "platform");
+    std::filesystem::remove(home.Path() / "platform/files/icon.png");
+    struct Case {
+        std::string arguments;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"--platform " + server.Base() + " --scenario 99 --data-dir " + (home / "data") + " --until Running",
+         "[error] scenario 99 is not on the platform (the platform answered HTTP 404 for " + server.Base() +
+             "/api/scenario/99)\n"},
+        {"--platform file://" + (home / "platform") + " --scenario 42 --data-dir " + (home / "data2") + " --until Running",
+         "[error] asset icon-currency: cannot read the file " + (home / "platform") + "/files/icon.png: "},
+    };
+    for (const Case& c : cases) {
+        PlayerRun run = Player(home, c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.log;
+        EXPECT_EQ(Occurrences(run.log, c.line), 1) << run.log;
+        EXPECT_EQ(run.log.find("network error"), std::string::npos) << run.log;
+    }
+}
+
 TEST(StartupCommandHelp, DocumentsEveryFlag) {
     TempDir home;
     std::string out = home / "help.txt";
@@ -122,7 +151,7 @@ TEST(StartupCommandHelp, DocumentsEveryFlag) {
     text << in.rdbuf();
     for (const char* flag :
          {"--headless", "--platform", "--scenario", "--data-dir", "--until", "--token-file", "--offline",
-          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes"})
+          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes", "--log-level"})
         EXPECT_NE(text.str().find(flag), std::string::npos) << flag;
 }
 

@@ -15,6 +15,7 @@ namespace {
 struct FaultCase {
     Fault fault;
     const char* name;
+    const char* reason;  // what the stop reason says
 };
 
 class NetworkErrorAtEveryRequest : public ::testing::TestWithParam<FaultCase> {};
@@ -36,7 +37,8 @@ TEST_P(NetworkErrorAtEveryRequest, LeavesOnlyTheProgressFilesAndTheNextStartDown
             ASSERT_TRUE(run.Start());
             EXPECT_FALSE(run.Running());
             EXPECT_TRUE(run.db->networkErrorHasOccured());
-            EXPECT_NE(run.db->StartupStopReason().find("network error"), std::string::npos);
+            EXPECT_NE(run.db->StartupStopReason().find(GetParam().reason), std::string::npos)
+                << run.db->StartupStopReason();
             EXPECT_TRUE(run.PopupShown());
             EXPECT_TRUE(run.db->downloadedCommonAssets().values.empty());
             EXPECT_FLOAT_EQ(run.slider->value(), 0.0f);
@@ -57,32 +59,12 @@ TEST_P(NetworkErrorAtEveryRequest, LeavesOnlyTheProgressFilesAndTheNextStartDown
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, NetworkErrorAtEveryRequest,
-                         ::testing::Values(FaultCase{Fault::Status500, "Status500"},
-                                           FaultCase{Fault::Status404, "Status404"},
-                                           FaultCase{Fault::CloseMidBody, "CloseMidBody"},
-                                           FaultCase{Fault::Stall, "Stall"}),
+                         ::testing::Values(FaultCase{Fault::Status500, "Status500", "answered HTTP 500 for "},
+                                           FaultCase{Fault::Status404, "Status404", "answered HTTP 404 for "},
+                                           FaultCase{Fault::CloseMidBody, "CloseMidBody", "network error: "},
+                                           FaultCase{Fault::Stall, "Stall", "network error: "}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// An update that fails half-way must not leave the old cache looking complete with some of its
-// files already replaced.
-TEST(NetworkErrorDuringUpdate, RemovesTheOldCacheButNotTheProgress) {
-    ScenarioServer server;
-    for (const auto& [path, body] : ScenarioTree()) server.Put(path, body);
-    TempDir data;
-    const auto folder = data.Path() / std::to_string(kTreeScenarioId);
-    {
-        StartupWorld first(server.Base(), data.Path());
-        ASSERT_TRUE(first.Start());
-        ASSERT_TRUE(first.Running());
-    }
-    WriteProgressFiles(folder);
-    server.Put("/api/date/scenario/42", "99999999999999");
-    server.ClearRequests();
-    server.FailAt(7, Fault::CloseMidBody);  // date request first, so index 7 is the shared picture
-    StartupWorld update(server.Base(), data.Path());
-    ASSERT_TRUE(update.Start());
-    EXPECT_FALSE(update.Running());
-    EXPECT_EQ(FilesUnder(folder), ProgressFiles());
-}
+// An update that fails half-way keeps the previous version: see cache_update_test.cpp.
 
 }  // namespace

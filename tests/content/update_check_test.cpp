@@ -156,16 +156,23 @@ TEST_F(UpdateCheck, AFailedDateRequestFallsBackToTheCache) {
     EXPECT_EQ(Paths(), std::vector<std::string>{"/api/date/scenario/42"});
 }
 
-TEST_F(UpdateCheck, AnUnreadableCacheStopsAndIsDroppedSoTheNextStartDownloads) {
+TEST_F(UpdateCheck, AnUnreadableCacheOfflineStopsAndTheNextStartDownloads) {
     FirstRun();
     std::ofstream(Folder() / "usersData.orvik", std::ios::binary) << "not a stream";
     WriteProgressFiles(Folder());
-    StartupWorld run(server.Base(), data.Path());
-    run.reachability->reachable = false;
-    ASSERT_TRUE(run.Start());
-    EXPECT_FALSE(run.Running());
-    EXPECT_NE(run.db->StartupStopReason().find("unreadable cache"), std::string::npos);
-    EXPECT_EQ(FilesUnder(Folder()), ProgressFiles());
+    {
+        StartupWorld run(server.Base(), data.Path());
+        run.reachability->reachable = false;
+        ASSERT_TRUE(run.Start());
+        EXPECT_FALSE(run.Running());
+        EXPECT_NE(run.db->StartupStopReason().find("damaged cache"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(Folder() / "downloadTime.orvik"));
+        for (const auto& [name, body] : ProgressFiles()) EXPECT_EQ(FilesUnder(Folder())[name], body);
+    }
+    StartupWorld next(server.Base(), data.Path());
+    ASSERT_TRUE(next.Start());
+    EXPECT_TRUE(next.Running()) << next.db->StartupStopReason();
+    EXPECT_EQ(server.Requests().size(), static_cast<size_t>(kTreeRequestCount)) << "no date request: a full download";
 }
 
 TEST(UpdateCheckTls, DownloadsAndChecksOverHttpsWithThePlatformsCa) {
