@@ -108,10 +108,12 @@ void ScenarioServices::LaunchScene(const Scene& scene, const Scenario& scenario)
 
 int ScenarioServices::ItemsOwned() const {
     int owned = 0;
-    if (inventory && inventory->DictionaryOfItemList)
-        for (const auto& [category, items] : inventory->DictionaryOfItemList->dictionary)
-            for (const auto& item : items.ListOfInventoryItems)
-                if (item && item->ItemQuantity > 0) ++owned;
+    // The quantities owned are kept on the item-info copies (what the inventory saves).
+    if (inventory)
+        for (const auto& infos : inventory->ListOfItemInfos.ListOfInfos)
+            if (infos)
+                for (const auto& copy : infos->ListOfItems)
+                    if (copy && copy->ItemQuantity > 0) ++owned;
     return owned;
 }
 
