@@ -87,9 +87,10 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
         const Stage* stage = db.Running().CurrentStage();
         return stage && stage->key ? *stage->key : std::string();
     };
-    auto line = [&](const Scene& scene, const std::string& outcome, double seconds, int warnings) {
+    auto line = [&](const Scene& scene, const std::string& outcome, double seconds, int warnings,
+                    const std::string& stage) {
         ++result.scenes;
-        Print("[rehearse] stage=" + stageKey() + " scene=" + scene.key.value_or("") + " type=" + scene.type.value_or("") +
+        Print("[rehearse] stage=" + stage + " scene=" + scene.key.value_or("") + " type=" + scene.type.value_or("") +
               " outcome=" + outcome + " game_s=" + Fixed(seconds, 1) + " rss_mb=" + Fixed(ResidentMegabytes(), 1) +
               " warnings=" + std::to_string(warnings));
     };
@@ -97,7 +98,7 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
     services.onSceneLaunched = [&](const Scene&) { ++launches; };
     services.onScenePassed = [&](const Scene& scene, bool ar) {
         if (!ar) ++result.skipped;
-        line(scene, ar ? "passed" : "skipped", 0, 1);
+        line(scene, ar ? "passed" : "skipped", 0, 1, stageKey());
     };
 
     db.StartInit();
@@ -112,7 +113,7 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
     int seen = 0;
     while (db.state() == ScenarioDataBase::State::Running && world.time.time - start < r.maxGameSeconds) {
         if (!h.Until([&] { return launches > seen || db.Flow().Ended(); }, kNextSceneSeconds)) {
-            if (const Scene* scene = db.CurrentScene()) line(*scene, "stuck", 0, 0);
+            if (const Scene* scene = db.CurrentScene()) line(*scene, "stuck", 0, 0, stageKey());
             ++result.stuck;
             break;
         }
@@ -133,10 +134,11 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
         const Scene* scene = db.CurrentScene();
         if (scene == nullptr) break;
         const Scene record = *scene;  // the flow moves on while the solver plays
+        const std::string stage = stageKey();
         shotScene = FileSafe(record.key.value_or("scene"));
         if (++visits > maxVisits) {
             Engine::Log::Error("[rehearse] the scenes go round in a cycle; the rehearsal stops");
-            line(record, "stuck", 0, 0);
+            line(record, "stuck", 0, 0, stage);
             ++result.stuck;
             break;
         }
@@ -145,7 +147,7 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
         const int warningsBefore = Warnings(h.log());
         h.Snapshot("start");
         if (!solve) {
-            line(record, "skipped", 0, 0);
+            line(record, "skipped", 0, 0, stage);
             ++result.skipped;
             break;
         }
@@ -154,7 +156,7 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
         std::string outcome = won ? "won" : (game && game->IsGameLost() ? "lost" : "stuck");
         if (outcome == "lost") ++result.lost;
         if (outcome == "stuck") ++result.stuck;
-        line(record, outcome, world.time.time - sceneStart, Warnings(h.log()) - warningsBefore);
+        line(record, outcome, world.time.time - sceneStart, Warnings(h.log()) - warningsBefore, stage);
         if (outcome == "stuck") break;
     }
     result.coins = services.money ? services.money->MoneyValue : 0;

@@ -169,4 +169,16 @@ TEST(DemoPlatform, ScenarioOneIsRehearsedToItsEndAndKeepsItsProgressOffline) {
     EXPECT_NE(second.out.find("finished=yes"), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("items=3\n"), std::string::npos) << second.out;
 }
+
+// The cabinet has no map: its scenes follow their success keys across stages, and it ends when
+// the last one succeeds without a key.
+TEST(DemoPlatform, ScenarioTwoEndsAfterItsLastScene) {
+    TempDir home;
+    PlayerRun run = Player(home, "--rehearse --scenario 2 --data-dir " + (home / "data"));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_NE(run.out.find("stage=stage-vitrine scene=scene-herbier type=Lantern outcome=won"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("stage=stage-observatoire scene=scene-astrolabe type=Lantern outcome=won"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[rehearse] scenario=2 finished=yes scenes=3 coins=40 items=2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.log.find("[ScenarioFlow] the scenario is finished"), std::string::npos);
+}
 }  // namespace
