@@ -15,6 +15,9 @@
 #include "app/playground_scene.h"
 #include "app/rehearsal.h"
 #include "app/sample_scene.h"
+#include "app/scenario_rehearsal.h"
+#include "app/stage_map_scene.h"
+#include "app/startup_world.h"
 #include "app/startup_command.h"
 #include "app/template_preview_scene.h"
 #include "engine/app/backend.h"
@@ -174,6 +177,69 @@ int RunWindow(Engine::World& world, const Options& o) {
     return 0;
 }
 
+Engine::SdlBackendOptions WindowOptions(const Options& o) {
+    Engine::SdlBackendOptions so;
+    so.orientation = o.landscape ? Engine::ScreenOrientation::Landscape : Engine::ScreenOrientation::Portrait;
+    so.software = o.software;
+    so.physicsDebug = o.physicsDebug;
+    if (o.windowSize.size() == 2) {
+        so.windowWidth = o.windowSize[0];
+        so.windowHeight = o.windowSize[1];
+    }
+    so.frameLimit = !o.rehearse;
+    return so;
+}
+
+// `--scenario ID` with --rehearse (headless or in the window), or played in the window.
+int RunScenario(const Options& o, const StartupOptions& startup) {
+    auto loaded = Engine::LoadSettings(startup.settings);
+    for (const std::string& error : loaded.errors) Engine::Log::Error("[Settings] " + error);
+    if (!loaded.Ok()) return kBadCommandLine;
+    Engine::SetPictureLimits({loaded.settings.maxPictureSide, loaded.settings.pictureBudgetBytes});
+    std::unique_ptr<Engine::SdlBackend> backend;
+    std::string windowError;
+    bool closed = false;
+    auto openWindow = [&](Engine::World& world) {
+        if (o.headless) return;
+        backend = Engine::SdlBackend::Create(world, WindowOptions(o), &windowError);
+        if (backend) Engine::AudioDevice::Install(world);
+    };
+    if (o.rehearse) {
+        Rovanter::App::ScenarioRehearsal rehearsal;
+        rehearsal.scenarioId = *startup.scenario;
+        rehearsal.settings = loaded.settings;
+        rehearsal.setUpWorld = openWindow;
+        rehearsal.hooks.screenshotsDir = o.screenshotsDir;
+        rehearsal.hooks.present = [&](Engine::World& w) {
+            if (!backend) return;
+            if (!closed && !backend->PumpEvents(w)) closed = true;
+            backend->Present(w);
+        };
+        rehearsal.hooks.screenshot = [&](const std::string& file) {
+            if (!backend) return false;
+            backend->ScreenshotNextFrame(file);
+            backend->Present(*Engine::World::Current());
+            return backend->ScreenshotOk();
+        };
+        return Rovanter::App::RehearseScenario(rehearsal).Ok() ? 0 : 1;
+    }
+    Rovanter::App::StartupWorld startupWorld(loaded.settings);
+    Engine::World& world = startupWorld.World();
+    openWindow(world);
+    if (!backend) {
+        Engine::Log::Error("[rovanter] no window (" + windowError + "); run with --headless, or set SDL_VIDEODRIVER=offscreen");
+        return 1;
+    }
+    Rovanter::ScenarioDataBase& db = startupWorld.Database(*startup.scenario);
+    db.ForceUpdateJson = startup.forceUpdate;
+    db.StartInit();
+    Engine::RunOptions run;
+    run.maxFrames = o.frames;
+    run.afterFrame = [&](Engine::World&) { startupWorld.WaitForNetwork(); };
+    Engine::RunFrames(world, *backend, run);
+    return db.StartupStopped() ? 1 : 0;
+}
+
 int Run(int argc, char** argv) {
     CommandLine line;
     if (const int code = Parse(line, argc, argv); code >= 0) return code;
@@ -186,7 +252,6 @@ int Run(int argc, char** argv) {
     const auto errors = CheckCommandLine(o, startup, SceneNames());
     for (const auto& e : errors) Engine::Log::Error("[rovanter] " + e);
     if (!errors.empty()) return kBadCommandLine;
-    if (startup.Requested()) return Rovanter::App::RunStartup(startup);
 
     // Photographs need something drawn: a headless rehearsal that keeps them draws offscreen.
     Options run = o;
@@ -196,6 +261,8 @@ int Run(int argc, char** argv) {
         run.software = true;
         Engine::Log::Info("[rovanter] --headless with --screenshots: the rehearsal is drawn offscreen");
     }
+    if (startup.Requested() && (run.rehearse || !run.headless)) return RunScenario(run, startup);
+    if (startup.Requested()) return Rovanter::App::RunStartup(startup);
     auto loaded = Engine::LoadSettings(startup.settings);
     for (const std::string& error : loaded.errors) Engine::Log::Error("[Settings] " + error);
 

@@ -1,23 +1,60 @@
 #include "app/scenario_services.h"
 
+#include "configuration/scenario_updater.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform_services.h"
 #include "inventory/initialize_inventory.h"
 #include "progress/initialize_stage_map.h"
 
 namespace Rovanter::App {
 
-ScenarioServices::ScenarioServices(Engine::World& world) : world_(world) {
+std::vector<SceneType> SceneTypesOf(const GameRegistry& games) {
+    std::vector<SceneType> rows;
+    for (const SceneTypeInfo& info : games.SceneTypes())
+        rows.push_back({info.type, "Scenes/" + info.type + ".scene", info.arOnly});
+    return rows;
+}
+
+SceneType MapSceneType(bool mapBased) {
+    return {mapBased ? "LocalizedMap" : "NotLocalizedMap", std::string(kStageMapScenePath), false};
+}
+
+ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* games) : world_(world), games_(games) {
     world.SetService<IScenarioProgressContext>(this);
     world.SetService<TemplateSource>(this);
     world.SetService<EndOfStartUp>(&steps_);
+    world.SetService<FlowHooks>(&hooks_);
+    world.SetService<ScenarioServices>(this);
     ScenarioEvents::Of(world);
-    steps_.whenInitialised.push_back([this](ScenarioDataBase& db) { ConnectScenarioEvents(db); });
+    hooks_.goToFirstStage = [this] { GoToFirstStage(); };
+    hooks_.setCurrentStageSolved = [this] {
+        if (stageMap) stageMap->SetCurrentStageSolved();
+    };
+    hooks_.launchScene = [this](const Scene& scene, const Scenario& scenario) { LaunchScene(scene, scenario); };
+    hooks_.showProblem = [this](const std::string& message) {
+        problems_.push_back(message);
+        if (onProblem) onProblem(message);
+    };
+    hooks_.scenePassed = [this](const Scene& scene, bool ar) {
+        if (onScenePassed) onScenePassed(scene, ar);
+    };
+    hooks_.scenarioEnded = [this] {
+        if (onScenarioEnded) onScenarioEnded();
+    };
+    steps_.whenInitialised.push_back([this](ScenarioDataBase& db) {
+        problems_.clear();
+        if (db.sceneTypes.empty() && games_) db.sceneTypes = SceneTypesOf(*games_);
+        db.sceneMapType = MapSceneType(db.CurrentScenario() && db.CurrentScenario()->isMapBased);
+        ConnectScenarioEvents(db);
+    });
     steps_.whenContentReady.push_back([this](ScenarioDataBase& db) { InitializeRecords(db); });
     steps_.whenDestroyed.push_back([this](ScenarioDataBase&) { DisconnectScenarioEvents(); });
 }
 
 ScenarioServices::~ScenarioServices() {
     DisconnectScenarioEvents();
+    world_.RemoveService<ScenarioServices>(this);
+    world_.RemoveService<FlowHooks>(&hooks_);
     world_.RemoveService<EndOfStartUp>(&steps_);
     world_.RemoveService<TemplateSource>(this);
     world_.RemoveService<IScenarioProgressContext>(this);
@@ -51,6 +88,39 @@ void ScenarioServices::InitializeRecords(ScenarioDataBase& db) {
                                           [](const Loot& loot) { return loot.texture; });
     InitializeStageMap(*stageMap, *scenario, sceneHistory);
     if (money) money->Load();
+}
+
+void ScenarioServices::GoToFirstStage() {
+    if (stageMap && stageMap->Stages && !stageMap->Stages->empty() && stageMap->Stages->front())
+        stageMap->GoToStage(*stageMap->Stages->front());
+}
+
+// The configurator of the loaded scene fills its game from the record; the map and scenes of
+// types that configure nothing get the same call (their history items still apply).
+void ScenarioServices::LaunchScene(const Scene& scene, const Scenario& scenario) {
+    ScenarioUpdater* updater = ScenarioUpdater::Instance(world_);
+    if (updater == nullptr) return;
+    updater->games = games_;
+    if (!updater->game) updater->game = world_.FindObjectOfType<Orvik::MiniGames::MiniGame>(true);
+    updater->LaunchScene(scene, scenario);
+    if (onSceneLaunched) onSceneLaunched(scene);
+}
+
+int ScenarioServices::ItemsOwned() const {
+    int owned = 0;
+    // The quantities owned are kept on the item-info copies (what the inventory saves).
+    if (inventory)
+        for (const auto& infos : inventory->ListOfItemInfos.ListOfInfos)
+            if (infos)
+                for (const auto& copy : infos->ListOfItems)
+                    if (copy && copy->ItemQuantity > 0) ++owned;
+    return owned;
+}
+
+void ScenarioServices::ResetScenario() {
+    if (sceneHistory) sceneHistory->ResetHistory();
+    if (inventory) inventory->ResetInventory();
+    if (money) money->ResetMoney();
 }
 
 bool ScenarioServices::HasScenario() const {

@@ -9,16 +9,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "content/end_of_start_up.h"
+#include "content/scenario_flow.h"
 #include "content/scenario_database.h"
 #include "engine/core/world.h"
 #include "inventory/inventory.h"
 #include "inventory/money.h"
+#include "minigames/framework/game_registry.h"
 #include "minigames/framework/template_initializer.h"
 #include "progress/scenario_events.h"
 #include "progress/scenario_progress_context.h"
@@ -27,9 +32,19 @@
 
 namespace Rovanter::App {
 
+// The engine scene the flow shows between stages (the built-in map until the map views come).
+inline constexpr std::string_view kStageMapScenePath = "Scenes/StageMap.scene";
+
+// The scene-type table of the flow: one row per scene type of `games`, in registration order,
+// at the path the registry registers its engine scene under; AR-only games' rows are flagged.
+std::vector<SceneType> SceneTypesOf(const GameRegistry& games);
+// The map row: the in-memory map scene's type, played by the stage map scene.
+SceneType MapSceneType(bool mapBased);
+
 class ScenarioServices final : public IScenarioProgressContext, public TemplateSource {
   public:
-    explicit ScenarioServices(Engine::World& world);
+    // `games`: the scene types the flow can play (none: every scene is passed).
+    explicit ScenarioServices(Engine::World& world, const GameRegistry* games = nullptr);
     ~ScenarioServices() override;
     ScenarioServices(const ScenarioServices&) = delete;
     ScenarioServices& operator=(const ScenarioServices&) = delete;
@@ -39,6 +54,21 @@ class ScenarioServices final : public IScenarioProgressContext, public TemplateS
     std::shared_ptr<SceneHistory> sceneHistory = std::make_shared<SceneHistory>();
     std::shared_ptr<::Money> money = std::make_shared<::Money>();
     std::shared_ptr<Orvik::Inventory::Inventory> inventory = std::make_shared<Orvik::Inventory::Inventory>();
+
+    // Told when a scenario without a map has been played to its end, and when the scenario's
+    // document sends the flow somewhere it cannot go (the message is the player's).
+    std::function<void()> onScenarioEnded;
+    std::function<void(const std::string&)> onProblem;
+    // A scene configured after its engine scene loaded, and one passed without being played.
+    std::function<void(const Scene&)> onSceneLaunched;
+    std::function<void(const Scene&, bool ar)> onScenePassed;
+    // Inventory items the player owns.
+    int ItemsOwned() const;
+    // The problems shown since the scenario started, oldest first.
+    const std::vector<std::string>& Problems() const { return problems_; }
+
+    // Clears the scene history, the inventory and the balance; the stage statuses stay.
+    void ResetScenario();
 
     // The running database of this world, never made here; none before the menu starts one.
     ScenarioDataBase* Database() const { return ScenarioDataBase::Find(world_); }
@@ -66,9 +96,14 @@ class ScenarioServices final : public IScenarioProgressContext, public TemplateS
     void ConnectScenarioEvents(ScenarioDataBase& db);
     void DisconnectScenarioEvents();
     void InitializeRecords(ScenarioDataBase& db);
+    void LaunchScene(const Scene& scene, const Scenario& scenario);
+    void GoToFirstStage();
 
     Engine::World& world_;
+    const GameRegistry* games_ = nullptr;
     EndOfStartUp steps_;
+    FlowHooks hooks_;
+    std::vector<std::string> problems_;
     ScenarioEventList::Id succeededListener_ = 0, failedListener_ = 0;
 };
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "app/stage_map_scene.h"
 #include "engine/platform/platform_services.h"
+#include "engine/ui/event_system.h"
 
 namespace Rovanter::App {
 
@@ -15,6 +17,10 @@ StartupWorld::StartupWorld(const Engine::Settings& settings) : settings_(setting
     services.desktopFolder = Engine::XdgDesktopDir();
     client_ = &world_.AddSystem<Engine::HttpClient>(settings.Http());
     template_ = Orvik::MiniGames::MakeTemplatePrefab();
+    // What the flow loads: a scene per game scene type and the stage map.
+    Engine::UISystem::Install(world_);
+    AllGames().RegisterScenes(world_);
+    RegisterStageMapScene(world_);
 }
 
 ScenarioDataBase& StartupWorld::Database(int scenarioId) {

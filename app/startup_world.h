@@ -1,5 +1,6 @@
 // A world set up to start a scenario from the player's settings: platform services, the HTTP
-// client, the scenario services and a scenario database configured the way the menu configures it. The headless
+// client, the UI, the engine scenes the flow loads (one per game scene type, the stage map), the
+// scenario services and a scenario database configured the way the menu configures it. The headless
 // command and the benchmarks use it; the window front end builds its own scenes around it.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/settings.h"
+#include "minigames/all_games.h"
 #include "minigames/framework/scene_template.h"
 
 namespace Rovanter::App {
@@ -19,6 +21,7 @@ class StartupWorld {
     explicit StartupWorld(const Engine::Settings& settings);
     Engine::World& World() { return world_; }
     Engine::HttpClient& Http() { return *client_; }
+    ScenarioServices& Services() { return services_; }
     ScenarioDataBase& Database(int scenarioId);
     // Sleeps until a transfer has data (at most a few milliseconds) instead of spinning frames.
     void WaitForNetwork();
@@ -26,7 +29,7 @@ class StartupWorld {
   private:
     Engine::Settings settings_;
     Engine::World world_;
-    ScenarioServices services_{world_};
+    ScenarioServices services_{world_, &AllGames()};
     // The scene template whose common assets start-up downloads.
     Orvik::MiniGames::TemplatePrefab template_;
     Engine::HttpClient* client_ = nullptr;

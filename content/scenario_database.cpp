@@ -8,7 +8,7 @@ namespace Rovanter {
 
 using Engine::Log::Info;
 
-ScenarioDataBase::ScenarioDataBase() : flow_(std::make_unique<ScenarioFlow>(running_)) {}
+ScenarioDataBase::ScenarioDataBase() = default;
 
 ScenarioDataBase::~ScenarioDataBase() = default;
 
@@ -19,6 +19,7 @@ void ScenarioDataBase::Init() {
         cache_ = std::make_unique<ScenarioCache>(GetWorld(), *this);
         downloader_ = std::make_unique<ScenarioDownloader>(GetWorld(), *this, *cache_, content_, running_,
                                                            static_cast<DownloaderHost&>(*this));
+        flow_ = std::make_unique<ScenarioFlow>(GetWorld(), running_, sceneTypes, sceneMapType);
     }
     SetState(State::None);
 }
@@ -83,10 +84,12 @@ void ScenarioDataBase::EndInit() {
     }
     content_.MakeTemplateDictionaries();
     if (running_.current) content_.MakeIcons(*running_.current);
-    // Loading it is the scenario flow's; the templates already read its settings.
+    // The templates read the first scene's settings while the records are made.
     running_.SetCurrentPlace(running_.FirstScene());
     if (steps)
         for (const auto& step : steps->whenContentReady) step(*this);
+    // A scenario that needs AR waits for the popups' answer, without the template captions.
+    if (flow_->Begin()) content_.templateCommonAssetList.values.clear();
 }
 
 void ScenarioDataBase::OnDestroy() {

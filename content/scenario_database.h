@@ -45,11 +45,7 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public Scenari
   public:
     enum class State : int32_t { None = 0, WaitingForSession = 1, LoadingAssets = 2, Running = 3 };
 
-    struct SceneType {
-        std::string type;
-        std::string path;
-        bool isArCoreOrArKit = false;
-    };
+    using SceneType = Rovanter::SceneType;
 
     ScenarioDataBase();
     ~ScenarioDataBase() override;
@@ -68,8 +64,7 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public Scenari
     RunningScenario& Running() { return running_; }
     const RunningScenario& Running() const { return running_; }
     ScenarioFlow& Flow() { return *flow_; }
-    // The scenario flow issue puts its own navigation here.
-    void SetFlow(std::unique_ptr<ScenarioFlow> flow) { flow_ = std::move(flow); }
+    const ScenarioFlow& Flow() const { return *flow_; }
 
     // Properties.
     std::string scenariosFilePath() const { return cache_->scenariosFilePath(); }
@@ -133,6 +128,10 @@ class ScenarioDataBase : public SceneSingleton<ScenarioDataBase>, public Scenari
     void OnSceneSucceeded() { flow_->OnSceneSucceeded(); }
     void OnSceneFailed() { flow_->OnSceneFailed(); }
     void GoToMapScene() { flow_->GoToMapScene(); }
+    void GoToStageMapZero() { flow_->GoToStageMapZero(); }
+    void UserDeniedArInstallation() { flow_->UserDeniedArInstallation(); }
+    const Scene* FindScene(const std::string& key) const { return flow_->FindScene(key); }
+    const SceneType* GetSceneType(const Scene& scene) const { return flow_->GetSceneType(scene); }
 
   protected:
     void OnDestroy() override;

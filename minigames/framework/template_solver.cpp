@@ -35,8 +35,10 @@ bool PlayThroughTemplate(Engine::Harness& h, const std::function<bool(Engine::Ha
     h.Seconds(kPopupSettle);
     h.Snapshot("won");
     if (!refs.winContinue || !h.Tap(refs.winContinue->GetGameObject())) return Missed("no continue button on the win popup");
-    // Going on lists the scene's rewards, when it has any; closing that list leaves the scene.
-    auto left = [&] { return refs.loading && refs.loading->ActiveSelf(); };
+    // Going on lists the scene's rewards, when it has any; closing that list leaves the scene:
+    // the loading panel shows, or the flow has already replaced the scene (the panel is gone).
+    const bool hasLoading = static_cast<bool>(refs.loading);
+    auto left = [&] { return hasLoading && (!refs.loading || refs.loading->ActiveSelf()); };
     if (!h.Until([&] { return IsShown(refs.lootPopup) || left(); }, kPopupTimeout)) return Missed("neither a loot popup nor the way on");
     if (IsShown(refs.lootPopup)) {
         h.Seconds(kPopupSettle);

@@ -19,6 +19,7 @@ namespace {
 struct PlayerRun {
     int exitCode = -1;
     std::string log;
+    std::string out;
 };
 
 const std::string kToken = "secret-token-7f3a";
@@ -29,7 +30,7 @@ PlayerRun Player(const TempDir& home, const std::string& arguments) {
     std::string command =
         "env -u ROVANTER_PLATFORM -u ROVANTER_DATA_DIR XDG_CONFIG_HOME=" + (home / "config") +
         " ROVANTER_TOKEN=" + kToken + " " ROVANTER_BINARY " --headless " + arguments + " 2>" + logFile +
-        " >/dev/null";
+        " >" + (home / "stdout.log");
     PlayerRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -37,6 +38,10 @@ PlayerRun Player(const TempDir& home, const std::string& arguments) {
     std::ostringstream text;
     text << in.rdbuf();
     run.log = text.str();
+    std::ifstream outFile(home / "stdout.log");
+    std::ostringstream out;
+    out << outFile.rdbuf();
+    run.out = out.str();
     return run;
 }
 
@@ -174,5 +179,35 @@ TEST(DemoPlatform, StartsOfflineReadyWithEveryTemplateKey) {
     PlayerRun second = Player(home, "--scenario 1 --data-dir " + data + " --until Running --offline");
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_NE(second.log.find("[OnCheckForUpdatesRequestDone] Up to date"), std::string::npos);
+}
+
+// The demo's walk is played to its end by the solvers through the real command line, then
+// played again offline from the cache: the coins and the loot of the first run are all there.
+TEST(DemoPlatform, ScenarioOneIsRehearsedToItsEndAndKeepsItsProgressOffline) {
+    TempDir home;
+    const std::string data = home / "data";
+    PlayerRun first = Player(home, "--rehearse --scenario 1 --data-dir " + data);
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.log;
+    for (const char* scene : {"scene-lanternes-mur", "scene-ombres-mur", "scene-lanternes-echiquier", "scene-lanternes-kiosque"})
+        EXPECT_NE(first.out.find(std::string("scene=") + scene + " type=Lantern outcome=won"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("[rehearse] scenario=1 finished=yes scenes=4 coins=60 items=3\n"), std::string::npos) << first.out;
+    EXPECT_TRUE(std::filesystem::exists(home.Path() / "data/1/Les secrets du parc des Bastions_StageMap"));
+    PlayerRun second = Player(home, "--rehearse --scenario 1 --offline --data-dir " + data);
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.log;
+    EXPECT_NE(second.log.find("[OnCheckForUpdatesRequestDone] Up to date"), std::string::npos);
+    EXPECT_NE(second.out.find("finished=yes"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("items=3\n"), std::string::npos) << second.out;
+}
+
+// The cabinet has no map: its scenes follow their success keys across stages, and it ends when
+// the last one succeeds without a key.
+TEST(DemoPlatform, ScenarioTwoEndsAfterItsLastScene) {
+    TempDir home;
+    PlayerRun run = Player(home, "--rehearse --scenario 2 --data-dir " + (home / "data"));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    EXPECT_NE(run.out.find("stage=stage-vitrine scene=scene-herbier type=Lantern outcome=won"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("stage=stage-observatoire scene=scene-astrolabe type=Lantern outcome=won"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[rehearse] scenario=2 finished=yes scenes=3 coins=40 items=2\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.log.find("[ScenarioFlow] the scenario is finished"), std::string::npos);
 }
 }  // namespace

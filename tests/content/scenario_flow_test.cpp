@@ -1,0 +1,208 @@
+// The flow chooses the next scene from the current scene's keys through the scene-type table,
+// and never leaves the player nowhere: unknown types and dangling keys are passed or end the
+// stage, and chains of passed scenes that loop back end instead of spinning.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/running_scenario.h"
+#include "content/scenario_flow.h"
+#include "engine/core/world.h"
+
+using namespace Rovanter;
+
+namespace {
+
+struct SceneSpec {
+    SceneSpec(std::string k, std::string t, std::string s = "", std::string f = "", std::string text = "")
+        : key(std::move(k)), type(std::move(t)), success(std::move(s)), failure(std::move(f)), nextMapText(std::move(text)) {}
+    std::string key, type, success, failure, nextMapText;
+};
+
+Scene MakeScene(const SceneSpec& spec, int order) {
+    Scene scene;
+    scene.key = spec.key;
+    scene.name = "Scene " + spec.key;
+    scene.type = spec.type;
+    scene.order = order;
+    if (!spec.success.empty()) scene.successSceneKey = spec.success;
+    if (!spec.failure.empty()) scene.failureSceneKey = spec.failure;
+    if (!spec.nextMapText.empty()) scene.nextMapText = spec.nextMapText;
+    return scene;
+}
+
+// A world with one engine scene for the playable type and one for the map, and hooks that
+// note what the flow asked for.
+class FlowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        world.RegisterScene({"Game", "Scenes/Game.scene", [](Engine::Scene&) {}});
+        world.RegisterScene({"Map", "Scenes/Map.scene", [](Engine::Scene&) {}});
+        hooks.launchScene = [this](const Scene& scene, const Scenario&) {
+            launched.push_back(scene.key.value_or(scene.type.value_or("")));
+        };
+        hooks.setCurrentStageSolved = [this] { ++stagesSolved; };
+        hooks.showProblem = [this](const std::string& message) { problems.push_back(message); };
+        hooks.scenarioEnded = [this] { ++ended; };
+        hooks.prepareArPopups = [this](const std::string& title, const std::string&, const std::string&) {
+            arTitle = title;
+        };
+        world.SetService<FlowHooks>(&hooks);
+    }
+    void TearDown() override { world.RemoveService<FlowHooks>(&hooks); }
+
+    // Stages of scenes; each stage's scenes in the order given.
+    void Play(bool mapBased, const std::vector<std::vector<SceneSpec>>& stages) {
+        auto scenario = std::make_shared<Scenario>();
+        scenario->isMapBased = mapBased;
+        int stageOrder = 0;
+        for (const auto& specs : stages) {
+            Stage stage;
+            stage.order = ++stageOrder;
+            int order = 0;
+            for (const auto& spec : specs) stage.scenes.push_back(MakeScene(spec, ++order));
+            scenario->stages.push_back(stage);
+        }
+        running.scenario = running.current = scenario;
+        running.MakeMapScene();
+        flow.emplace(world, running, rows, mapRow);
+        flow->Begin();
+        Frame();
+    }
+    void Frame() { world.Step(1.0f / 60.0f); }
+    std::string Current() const {
+        const Scene* scene = running.CurrentScene();
+        return scene ? scene->key.value_or(scene->type.value_or("")) : "<none>";
+    }
+
+    Engine::World world;
+    FlowHooks hooks;
+    RunningScenario running;
+    std::vector<SceneType> rows = {{"Game", "Scenes/Game.scene", false}, {"Ar", "Scenes/Game.scene", true},
+                                   {"Game", "Scenes/Other.scene", false}, {"Broken", "Scenes/Missing.scene", false}};
+    SceneType mapRow{"LocalizedMap", "Scenes/Map.scene", false};
+    std::optional<ScenarioFlow> flow;
+    std::vector<std::string> launched, problems;
+    int stagesSolved = 0, ended = 0;
+    std::string arTitle;
+};
+
+TEST_F(FlowTest, FirstSceneIsLoadedAndConfiguredOnceItsEngineSceneIsThere) {
+    Play(true, {{{"b", "Game"}}, {{"a", "Game"}}});
+    EXPECT_EQ(launched, std::vector<std::string>{"b"});
+    EXPECT_EQ(world.ActiveSceneName(), "Game");
+}
+
+// One result reported on the first scene of a stage; where the player is afterwards.
+struct ResultCase {
+    const char* name;
+    bool mapBased;
+    bool success;
+    std::vector<std::vector<SceneSpec>> stages;
+    std::string expectedScene;  // the current scene's key, or the map scene's type
+    int expectedSolved;
+    int expectedEnded;
+    bool expectProblem;
+};
+
+class FlowResultTest : public FlowTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(FlowResultTest, NextSceneFollowsTheKeys) {
+    const ResultCase& c = GetParam();
+    Play(c.mapBased, c.stages);
+    launched.clear();
+    if (c.success)
+        flow->OnSceneSucceeded();
+    else
+        flow->OnSceneFailed();
+    Frame();
+    EXPECT_EQ(Current(), c.expectedScene);
+    EXPECT_EQ(stagesSolved, c.expectedSolved);
+    EXPECT_EQ(ended, c.expectedEnded);
+    EXPECT_EQ(!problems.empty(), c.expectProblem);
+    // A scene the player moved to was configured once, and nothing else was.
+    const bool moved = c.expectedScene != "s1" && c.expectedEnded == 0;
+    EXPECT_EQ(launched, moved ? std::vector<std::string>{c.expectedScene} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowResultTest,
+    ::testing::Values(
+        ResultCase{"SuccessToNamedScene", true, true, {{{"s1", "Game", "s2"}, {"s2", "Game"}}}, "s2", 0, 0, false},
+        ResultCase{"SuccessAcrossStages", false, true, {{{"s1", "Game", "t1"}}, {{"t1", "Game"}}}, "t1", 0, 0, false},
+        ResultCase{"EmptyKeyClosesStageOnMap", true, true, {{{"s1", "Game"}, {"s2", "Game"}}}, "LocalizedMap", 1, 0, false},
+        ResultCase{"FailureKeyFirst", true, false, {{{"s1", "Game", "s2", "s3"}, {"s2", "Game"}, {"s3", "Game"}}}, "s3", 0, 0, false},
+        ResultCase{"FailureFallsBackToSuccessKey", true, false, {{{"s1", "Game", "s2"}, {"s2", "Game"}}}, "s2", 0, 0, false},
+        ResultCase{"FailureWithoutKeysClosesStage", true, false, {{{"s1", "Game"}}}, "LocalizedMap", 1, 0, false},
+        ResultCase{"FailureWithoutKeysNoMapStays", false, false, {{{"s1", "Game"}}}, "s1", 0, 0, false},
+        ResultCase{"NoMapEndsOnLastSuccess", false, true, {{{"s1", "Game"}}}, "s1", 0, 1, false},
+        ResultCase{"UnknownTypeIsPassed", true, true, {{{"s1", "Game", "x"}, {"x", "Quiz", "s3"}, {"s3", "Game"}}}, "s3", 0, 0, true},
+        ResultCase{"MissingEngineSceneIsPassed", true, true, {{{"s1", "Game", "x"}, {"x", "Broken", "s3"}, {"s3", "Game"}}}, "s3", 0, 0, true},
+        ResultCase{"DanglingSuccessKeyReturnsToMap", true, true, {{{"s1", "Game", "nowhere"}}}, "LocalizedMap", 1, 0, true},
+        ResultCase{"DanglingSuccessKeyEndsWithoutMap", false, true, {{{"s1", "Game", "nowhere"}}}, "s1", 0, 1, true},
+        ResultCase{"DanglingFailureKeysReturnToMap", true, false, {{{"s1", "Game", "gone", "lost"}}}, "LocalizedMap", 1, 0, true},
+        ResultCase{"CycleOfPassedScenesEndsStage", true, true, {{{"s1", "Game", "x"}, {"x", "Quiz", "y"}, {"y", "Quiz", "x"}}}, "LocalizedMap", 1, 0, true},
+        ResultCase{"CycleOfPassedScenesEndsScenario", false, true, {{{"s1", "Game", "x"}, {"x", "Quiz", "x"}}}, "x", 0, 1, true}),
+    [](const ::testing::TestParamInfo<ResultCase>& param) { return std::string(param.param.name); });
+
+TEST_F(FlowTest, MapTakesTheLeftScenesTextAndEntersTheChosenStage) {
+    Play(true, {{{"s1", "Game", "", "", "Allez au kiosque"}}, {{"t1", "Game"}}});
+    flow->OnSceneSucceeded();
+    Frame();
+    ASSERT_TRUE(running.OnMap());
+    EXPECT_EQ(running.mapScene.nextMapText.value_or(""), "Allez au kiosque");
+    EXPECT_EQ(launched.back(), "LocalizedMap");
+    // The map view writes the chosen stage's entry scene, then reports success.
+    running.mapScene.successSceneKey = "t1";
+    flow->OnSceneSucceeded();
+    Frame();
+    EXPECT_EQ(Current(), "t1");
+    EXPECT_EQ(launched.back(), "t1");
+    EXPECT_EQ(stagesSolved, 1);
+}
+
+TEST_F(FlowTest, ArScenarioWaitsForThePopupsThenPassesItsArScenes) {
+    auto withTexts = [&] {
+        Asset title;
+        title.key = "text-title-ar";
+        title.group = "Values";
+        title.value = "Réalité augmentée";
+        running.current->scenarioAssets.push_back(title);
+    };
+    Play(true, {{{"a1", "Ar", "s2"}, {"s2", "Game"}}});
+    // Begin ran before the texts were there: nothing loaded, popups prepared (empty title).
+    EXPECT_TRUE(launched.empty());
+    withTexts();
+    flow->Begin();
+    EXPECT_EQ(arTitle, "Réalité augmentée");
+    flow->UserDeniedArInstallation();
+    Frame();
+    EXPECT_EQ(Current(), "s2");
+    EXPECT_EQ(launched, std::vector<std::string>{"s2"});
+}
+
+TEST_F(FlowTest, LookupsTakeTheFirstInDocumentOrder) {
+    Play(true, {{{"s1", "Game"}, {"dup", "Game"}}, {{"dup", "Quiz"}}});
+    const Scene* found = flow->FindScene("dup");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->type.value_or(""), "Game");
+    EXPECT_EQ(flow->FindScene(""), nullptr);
+    EXPECT_EQ(flow->FindScene("none"), nullptr);
+    const SceneType* row = flow->GetSceneType(*found);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->path, "Scenes/Game.scene");
+    EXPECT_EQ(flow->GetSceneType(running.current->stages[1].scenes[0]), nullptr);
+}
+
+TEST_F(FlowTest, GoneFlowNoLongerHearsSceneLoads) {
+    Play(true, {{{"s1", "Game", "s2"}, {"s2", "Game"}}});
+    flow->OnSceneSucceeded();
+    flow.reset();  // before the engine has loaded the scene
+    Frame();
+    EXPECT_EQ(launched, std::vector<std::string>{"s1"});
+}
+
+}  // namespace
