@@ -120,7 +120,8 @@ int RunRehearsalInWindow(Engine::World& world, Engine::SdlBackend& backend, cons
     return Rovanter::RunRehearsal(world, Rovanter::DemoRehearsal(Rovanter::AllGames()), hooks) == 0 ? 0 : 1;
 }
 
-int RunWindow(Engine::World& world, const Options& o) {
+// The window the options ask for; a rehearsal runs as fast as it can.
+Engine::SdlBackendOptions WindowOptions(const Options& o) {
     Engine::SdlBackendOptions so;
     so.orientation = o.landscape ? Engine::ScreenOrientation::Landscape : Engine::ScreenOrientation::Portrait;
     so.software = o.software;
@@ -129,6 +130,12 @@ int RunWindow(Engine::World& world, const Options& o) {
         so.windowWidth = o.windowSize[0];
         so.windowHeight = o.windowSize[1];
     }
+    so.frameLimit = !o.rehearse;
+    return so;
+}
+
+int RunWindow(Engine::World& world, const Options& o) {
+    Engine::SdlBackendOptions so = WindowOptions(o);
     const bool shooting = !o.screenshot.empty();
     // A photograph is taken after a given amount of game time, whatever the machine's speed;
     // a rehearsal runs as fast as it can.
@@ -175,19 +182,6 @@ int RunWindow(Engine::World& world, const Options& o) {
     }
     if (shooting && !backend->ScreenshotOk()) return 1;
     return 0;
-}
-
-Engine::SdlBackendOptions WindowOptions(const Options& o) {
-    Engine::SdlBackendOptions so;
-    so.orientation = o.landscape ? Engine::ScreenOrientation::Landscape : Engine::ScreenOrientation::Portrait;
-    so.software = o.software;
-    so.physicsDebug = o.physicsDebug;
-    if (o.windowSize.size() == 2) {
-        so.windowWidth = o.windowSize[0];
-        so.windowHeight = o.windowSize[1];
-    }
-    so.frameLimit = !o.rehearse;
-    return so;
 }
 
 // `--scenario ID` with --rehearse (headless or in the window), or played in the window.

@@ -544,7 +544,7 @@ Engine::Routine ScenarioDownloader::DownloadAsset(std::string, CacheFolder folde
     auto body = Engine::PersistentDownloadHandler::GetContent(request);
     // Pictures of assets are decoded only when their scene is configured; a file that is not a
     // picture at all is told now, while its key and address are at hand.
-    if (ParseAssetKind(a.type) == AssetKind::Image) {
+    if (a.kind == AssetKind::Image) {
         auto header = Engine::ReadPictureHeader(
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
         if (!header.error.empty())
