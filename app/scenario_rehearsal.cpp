@@ -138,6 +138,9 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
         }
         if (db.Flow().Ended()) {
             result.finished = true;
+            shotScene = "end";
+            h.Seconds(1);  // the end screen's own entrance
+            h.Snapshot("end");
             break;
         }
         seen = launches;
