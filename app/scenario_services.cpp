@@ -67,7 +67,13 @@ ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* gam
         startedAt_ = world_.time.time;
         InitializeRecords(db);
     });
-    steps_.whenDestroyed.push_back([this](ScenarioDataBase&) { DisconnectScenarioEvents(); });
+    steps_.whenDestroyed.push_back([this](ScenarioDataBase&) {
+        DisconnectScenarioEvents();
+        // The records outlive the database but not its scenario: their pictures (loot, category,
+        // stage marks) are let go with it, and the next start builds them again from its files.
+        if (inventory) *inventory = Orvik::Inventory::Inventory();
+        if (stageMap) *stageMap = StageMap();
+    });
 }
 
 ScenarioServices::~ScenarioServices() {

@@ -11,6 +11,7 @@
 #include "app/menu/menu_scene.h"
 #include "app/startup_world.h"
 #include "engine/app/harness.h"
+#include "engine/render/texture.h"
 #include "tests/support/temp_dir.h"
 
 using namespace Rovanter;
@@ -86,6 +87,32 @@ TEST_F(Presented, TheMenusPlayButtonStartsTheScenarioThroughTheFlow) {
     EXPECT_EQ(launched.front(), "scene-lanternes-mur");
     EXPECT_EQ(world->World().ActiveSceneName(), "Lantern");
     EXPECT_TRUE(presenter->Menu().root);
+}
+
+// The pictures a scenario decodes (template, loot, icons, its scenes') are released once the
+// player is back on the menu, and a second start decodes no more than the first.
+TEST_F(Presented, PicturesAreReleasedOnTheMenuAndDoNotAccumulateOverStarts) {
+    Make();
+    auto playFromTheMenu = [&] {
+        launched.clear();
+        EXPECT_TRUE(world->World().LoadSceneNow(kMenuSceneName));
+        harness->Frames(2);
+        const std::uint64_t onTheMenu = Engine::DecodedPictureBytes();
+        auto* menu = world->World().FindObjectOfType<ScenarioMenu>();
+        EXPECT_TRUE(menu && harness->Tap(menu->rows.front()->playButton->GetGameObject()));
+        EXPECT_TRUE(harness->Until([&] { return !launched.empty(); }, 60)) << "no first scene";
+        harness->Frames(2);
+        const std::uint64_t playing = Engine::DecodedPictureBytes();
+        presenter->ReturnToMenu();
+        harness->Frames(2);
+        EXPECT_EQ(world->World().ActiveSceneName(), kMenuSceneName);
+        EXPECT_EQ(Engine::DecodedPictureBytes(), onTheMenu) << "what the scenario decoded is released";
+        return playing - onTheMenu;
+    };
+    const std::uint64_t first = playFromTheMenu();
+    EXPECT_GT(first, 0u);
+    EXPECT_EQ(playFromTheMenu(), first);
+    EXPECT_EQ(playFromTheMenu(), first);
 }
 
 TEST_F(Presented, AProblemIsShownOverTheNextSceneAndTheScenarioGoesOn) {
