@@ -12,6 +12,7 @@
 #include "app/startup_world.h"
 #include "engine/app/harness.h"
 #include "engine/render/texture.h"
+#include "progress/scenario_events.h"
 #include "tests/support/temp_dir.h"
 
 using namespace Rovanter;
@@ -113,6 +114,31 @@ TEST_F(Presented, PicturesAreReleasedOnTheMenuAndDoNotAccumulateOverStarts) {
     EXPECT_GT(first, 0u);
     EXPECT_EQ(playFromTheMenu(), first);
     EXPECT_EQ(playFromTheMenu(), first);
+}
+
+// Without a map, the stage record follows the scenes' keys: a player gone in the second stage
+// (nothing is saved on the way out) comes back to it, and one who finished starts over.
+TEST_F(Presented, AScenarioWithoutMapResumesInTheStageItsScenesLedTo) {
+    Start(2);
+    auto succeed = [&](const std::string& next) {
+        const std::size_t before = launched.size();
+        ScenarioEvents::Of(world->World()).OnSceneSucceeded.Raise();
+        ASSERT_TRUE(harness->Until([&] { return launched.size() > before; }, 10)) << "no scene after a success";
+        EXPECT_EQ(launched.back(), next);
+    };
+    EXPECT_EQ(launched.front(), "scene-vitrine");
+    succeed("scene-herbier");
+    succeed("scene-astrolabe");
+    TearDown();
+    launched.clear();
+    Start(2);
+    EXPECT_EQ(launched.front(), "scene-astrolabe") << "the second stage again";
+    ScenarioEvents::Of(world->World()).OnSceneSucceeded.Raise();
+    ASSERT_TRUE(harness->Until([&] { return Database()->Flow().Ended(); }, 10));
+    TearDown();
+    launched.clear();
+    Start(2);
+    EXPECT_EQ(launched.front(), "scene-vitrine") << "a finished scenario is played again from its start";
 }
 
 TEST_F(Presented, AProblemIsShownOverTheNextSceneAndTheScenarioGoesOn) {
