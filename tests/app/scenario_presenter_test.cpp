@@ -159,6 +159,21 @@ TEST_F(Presented, AProblemIsShownOverTheNextSceneAndTheScenarioGoesOn) {
     EXPECT_EQ(Database()->state(), ScenarioDataBase::State::Running);
 }
 
+// This device has no AR: the AR notice says so, and its button lets the flow go on without it.
+TEST_F(Presented, TheArNoticesAnswerLetsTheFlowGoOn) {
+    Start(1);
+    FlowHooks* hooks = world->World().GetService<FlowHooks>();
+    hooks->prepareArPopups("Réalité augmentée", "Installez le service", "Cet appareil ne le permet pas.");
+    harness->Frames(1);
+    Engine::Button* ok = presenter->OpenNoticeButton();
+    ASSERT_NE(ok, nullptr);
+    const std::size_t before = launched.size();
+    EXPECT_TRUE(harness->Tap(ok->GetGameObject()));
+    ASSERT_TRUE(harness->Until([&] { return launched.size() > before; }, 10)) << "the flow did not go on";
+    EXPECT_EQ(launched.back(), "scene-lanternes-mur");
+    EXPECT_FALSE(Database()->Flow().arAvailable);
+}
+
 TEST_F(Presented, ReturnToTheMenuEndsTheScenarioDatabase) {
     Start(1);
     const Engine::Ref<ScenarioDataBase> played(*Database());
