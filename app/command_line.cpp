@@ -110,11 +110,11 @@ CommandLine::CommandLine() {
     app.add_flag("--software", o.software, "Draw without the GPU");
     app.add_flag("--physics-debug", o.physicsDebug, "Outline physics colliders and mark their contacts");
     app.add_option("--window-size", o.windowSize, "Window width and height in pixels")->expected(2);
-    app.add_option("--scene", o.scene, "Engine scene to show: Sample (default), TemplatePreview, InventoryPreview, Playground, Menu, EndScreenPreview, or any game's scene type (Lantern, ...)");
+    app.add_option("--scene", o.scene, "Engine scene to show: Menu (default), Sample, TemplatePreview, InventoryPreview, Playground, EndScreenPreview, or any game's scene type (Lantern, ...)");
     app.add_option("--popup", o.popup, "Open a view of a preview: tutorial, win, lose, loot or pass (TemplatePreview); list or item (InventoryPreview); "
                    "loading, info or uninstall (Menu); menu or settings (the in-scene menu, over any scene)");
     CLI::Option* rehearse =
-        app.add_flag("--rehearse", o.rehearse, "Play every scene of the demo through touches, then quit (exit 1 if one is not solved)");
+        app.add_flag("--rehearse", o.rehearse, "Play the --scenario, or every scenario of the menu each from a clean data folder, scene after scene through touches, then quit (exit 1 if one is not played through)");
     app.add_option("--screenshots", o.screenshotsDir,
                    "With --rehearse: a PNG of each solved scene in this folder (with --headless, drawn offscreen)")
         ->needs(rehearse);
@@ -124,6 +124,11 @@ CommandLine::CommandLine() {
     // Lets the tests prove that an exception nobody catches still ends in a message and an exit code.
     app.add_flag("--throw-for-test", o.throwForTest)->group("");
     inspect = AddInspect(app, inspectFile);
+    check = app.add_subcommand("check", "Read a scenario (--scenario ID, the same platform options) without playing it and report "
+                                        "what would hurt a player; exit 1 when something would stop one");
+    check->add_flag("--json", checkJson, "The report as JSON, for tools");
+    // The scenario and platform options are the player's own, given after the command.
+    check->fallthrough();
     AddStartupOptions(app, startup);
 }
 

@@ -29,7 +29,8 @@ struct PlayerOptions {
     bool software = false;
     bool physicsDebug = false;
     std::vector<int> windowSize;
-    std::string scene = Rovanter::kSampleSceneName;
+    // The menu of scenarios, as a player starts it.
+    std::string scene = "Menu";
     std::string popup;
     bool rehearse = false;
     std::string screenshotsDir;
@@ -44,6 +45,9 @@ struct CommandLine {
     StartupOptions startup;
     std::string inspectFile;
     CLI::App* inspect = nullptr;
+    // `check --scenario ID [--json]`: the report of what would hurt a player (the player runs it).
+    CLI::App* check = nullptr;
+    bool checkJson = false;
     CommandLine();
     CommandLine(const CommandLine&) = delete;
     CommandLine& operator=(const CommandLine&) = delete;

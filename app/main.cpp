@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/command_line.h"
 #include "app/inspect.h"
@@ -15,6 +16,8 @@
 #include "app/playground_scene.h"
 #include "app/rehearsal.h"
 #include "app/sample_scene.h"
+#include "app/scenario_check.h"
+#include "app/scenario_presenter.h"
 #include "app/scenario_rehearsal.h"
 #include "app/stage_map_scene.h"
 #include "app/startup_world.h"
@@ -35,9 +38,9 @@ using Options = PlayerOptions;
 // A requested view that is not on screen after this much game time will never be.
 constexpr double kViewTimeoutSeconds = 10;
 
-void RegisterScenes(Engine::World& world, const Engine::Settings& settings) {
+// The player's own scenes, beside the games' and the map that StartupWorld registers.
+void RegisterPlayerScenes(Engine::World& world, const Engine::Settings& settings) {
     Rovanter::RegisterSampleScene(world);
-    Rovanter::AllGames().RegisterScenes(world);
     Rovanter::RegisterTemplatePreviewScene(world, Rovanter::AllGames());
     Rovanter::RegisterInventoryPreviewScene(world);
     Rovanter::RegisterPlaygroundScene(world);
@@ -93,7 +96,6 @@ private:
 };
 
 int RunHeadless(Engine::World& world, const Options& o) {
-    if (o.rehearse) return Rovanter::RunRehearsal(world, Rovanter::DemoRehearsal(Rovanter::AllGames())) == 0 ? 0 : 1;
     if (!world.LoadSceneNow(o.scene)) return kBadCommandLine;
     Engine::HeadlessBackend backend;
     RequestedView view(o);
@@ -101,23 +103,6 @@ int RunHeadless(Engine::World& world, const Options& o) {
     const auto ran = Engine::RunFrames(world, backend, run);
     Engine::Log::Info("Scene " + o.scene + " ran " + std::to_string(ran) + " frames without a window");
     return 0;
-}
-
-// Every rehearsed frame is shown in the window; each solved scene is photographed when asked.
-int RunRehearsalInWindow(Engine::World& world, Engine::SdlBackend& backend, const Options& o) {
-    Rovanter::RehearsalHooks hooks;
-    bool closed = false;
-    hooks.present = [&](Engine::World& w) {
-        if (!closed && !backend.PumpEvents(w)) closed = true;
-        backend.Present(w);
-    };
-    hooks.screenshotsDir = o.screenshotsDir;
-    hooks.screenshot = [&](const std::string& file) {
-        backend.ScreenshotNextFrame(file);
-        backend.Present(world);
-        return backend.ScreenshotOk();
-    };
-    return Rovanter::RunRehearsal(world, Rovanter::DemoRehearsal(Rovanter::AllGames()), hooks) == 0 ? 0 : 1;
 }
 
 // The window the options ask for; a rehearsal runs as fast as it can.
@@ -148,7 +133,6 @@ int RunWindow(Engine::World& world, const Options& o) {
         return 1;
     }
     Engine::AudioDevice::Install(world);
-    if (o.rehearse) return RunRehearsalInWindow(world, *backend, o);
     // The window decides the screen size before the scene lays itself out.
     if (!world.LoadSceneNow(o.scene)) return kBadCommandLine;
     Engine::RunOptions run;
@@ -184,41 +168,85 @@ int RunWindow(Engine::World& world, const Options& o) {
     return 0;
 }
 
+// One scenario rehearsed through the flow, headless or in a window of its own.
+bool RehearseOne(const Options& o, const Engine::Settings& settings, int scenarioId, const std::string& screenshotsDir) {
+    std::unique_ptr<Engine::SdlBackend> backend;
+    bool closed = false;
+    Rovanter::App::ScenarioRehearsal rehearsal;
+    rehearsal.scenarioId = scenarioId;
+    rehearsal.settings = settings;
+    rehearsal.setUpWorld = [&](Engine::World& world) {
+        if (o.headless) return;
+        std::string error;
+        backend = Engine::SdlBackend::Create(world, WindowOptions(o), &error);
+        if (backend) Engine::AudioDevice::Install(world);
+        else Engine::Log::Warning("[rovanter] no window (" + error + "); the rehearsal goes on without one");
+    };
+    rehearsal.hooks.screenshotsDir = screenshotsDir;
+    rehearsal.hooks.present = [&](Engine::World& w) {
+        if (!backend) return;
+        if (!closed && !backend->PumpEvents(w)) closed = true;
+        backend->Present(w);
+    };
+    rehearsal.hooks.screenshot = [&](const std::string& file) {
+        if (!backend) return false;
+        backend->ScreenshotNextFrame(file);
+        backend->Present(*Engine::World::Current());
+        return backend->ScreenshotOk();
+    };
+    return Rovanter::App::RehearseScenario(rehearsal).Ok();
+}
+
+// `--rehearse` alone: every scenario of the menu in turn, each from a data folder of its own
+// made empty for it (nothing one leaves behind helps the next), removed afterwards.
+int RehearseEveryScenario(const Options& o, const StartupOptions& startup) {
+    auto loaded = Engine::LoadSettings(startup.settings);
+    for (const std::string& error : loaded.errors) Engine::Log::Error("[Settings] " + error);
+    if (!loaded.Ok()) return kBadCommandLine;
+    Engine::SetPictureLimits({loaded.settings.maxPictureSide, loaded.settings.pictureBudgetBytes});
+    if (loaded.settings.scenarios.empty()) {
+        Engine::Log::Error("[rehearse] the menu lists no scenario");
+        return 1;
+    }
+    std::string failed;
+    for (const Engine::ScenarioListing& listing : loaded.settings.scenarios) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rovanter-rehearse-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            Engine::Log::Error("[rehearse] no clean data folder under " + std::filesystem::temp_directory_path().string());
+            return 1;
+        }
+        const std::filesystem::path folder = pattern;
+        Engine::Settings settings = loaded.settings;
+        settings.dataDir = folder;
+        Engine::Log::Info("[rehearse] scenario " + std::to_string(listing.id) + " from the clean data folder " + folder.string());
+        const std::string shots = o.screenshotsDir.empty() ? std::string()
+                                                           : (std::filesystem::path(o.screenshotsDir) / std::to_string(listing.id)).string();
+        const bool ok = RehearseOne(o, settings, listing.id, shots);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        if (!ok) failed += (failed.empty() ? "" : " ") + std::to_string(listing.id);
+    }
+    if (!failed.empty()) Engine::Log::Error("[rehearse] not played through: scenario " + failed);
+    return failed.empty() ? 0 : 1;
+}
+
 // `--scenario ID` with --rehearse (headless or in the window), or played in the window.
 int RunScenario(const Options& o, const StartupOptions& startup) {
     auto loaded = Engine::LoadSettings(startup.settings);
     for (const std::string& error : loaded.errors) Engine::Log::Error("[Settings] " + error);
     if (!loaded.Ok()) return kBadCommandLine;
     Engine::SetPictureLimits({loaded.settings.maxPictureSide, loaded.settings.pictureBudgetBytes});
+    if (o.rehearse) return RehearseOne(o, loaded.settings, *startup.scenario, o.screenshotsDir) ? 0 : 1;
     std::unique_ptr<Engine::SdlBackend> backend;
     std::string windowError;
-    bool closed = false;
     auto openWindow = [&](Engine::World& world) {
-        if (o.headless) return;
         backend = Engine::SdlBackend::Create(world, WindowOptions(o), &windowError);
         if (backend) Engine::AudioDevice::Install(world);
     };
-    if (o.rehearse) {
-        Rovanter::App::ScenarioRehearsal rehearsal;
-        rehearsal.scenarioId = *startup.scenario;
-        rehearsal.settings = loaded.settings;
-        rehearsal.setUpWorld = openWindow;
-        rehearsal.hooks.screenshotsDir = o.screenshotsDir;
-        rehearsal.hooks.present = [&](Engine::World& w) {
-            if (!backend) return;
-            if (!closed && !backend->PumpEvents(w)) closed = true;
-            backend->Present(w);
-        };
-        rehearsal.hooks.screenshot = [&](const std::string& file) {
-            if (!backend) return false;
-            backend->ScreenshotNextFrame(file);
-            backend->Present(*Engine::World::Current());
-            return backend->ScreenshotOk();
-        };
-        return Rovanter::App::RehearseScenario(rehearsal).Ok() ? 0 : 1;
-    }
     Rovanter::App::StartupWorld startupWorld(loaded.settings);
     Engine::World& world = startupWorld.World();
+    RegisterPlayerScenes(world, loaded.settings);
+    Rovanter::App::ScenarioPresenter presenter(world, startupWorld.Services());
     openWindow(world);
     if (!backend) {
         Engine::Log::Error("[rovanter] no window (" + windowError + "); run with --headless, or set SDL_VIDEODRIVER=offscreen");
@@ -242,6 +270,13 @@ int Run(int argc, char** argv) {
     if (auto level = Engine::ParseLogLevel(o.logLevel)) Engine::Log::SetVerbosity(*level);
     if (o.throwForTest) throw std::runtime_error("the test hook threw");
     if (*line.inspect) return RunInspect(line.inspectFile);
+    if (*line.check) {
+        if (!startup.Requested()) {
+            Engine::Log::Error("[rovanter] check needs --scenario ID");
+            return kBadCommandLine;
+        }
+        return Rovanter::App::RunCheck(startup, line.checkJson);
+    }
 
     const auto errors = CheckCommandLine(o, startup, SceneNames());
     for (const auto& e : errors) Engine::Log::Error("[rovanter] " + e);
@@ -255,14 +290,18 @@ int Run(int argc, char** argv) {
         run.software = true;
         Engine::Log::Info("[rovanter] --headless with --screenshots: the rehearsal is drawn offscreen");
     }
+    if (run.rehearse && !startup.Requested()) return RehearseEveryScenario(run, startup);
     if (startup.Requested() && (run.rehearse || !run.headless)) return RunScenario(run, startup);
     if (startup.Requested()) return Rovanter::App::RunStartup(startup);
     auto loaded = Engine::LoadSettings(startup.settings);
     for (const std::string& error : loaded.errors) Engine::Log::Error("[Settings] " + error);
 
-    Engine::World world;
-    Engine::UISystem::Install(world);
-    RegisterScenes(world, loaded.settings);
+    // The same world as a scenario started with --scenario: the menu's play button goes
+    // through the same flow, views and records.
+    Rovanter::App::StartupWorld player(loaded.settings);
+    Engine::World& world = player.World();
+    RegisterPlayerScenes(world, loaded.settings);
+    Rovanter::App::ScenarioPresenter presenter(world, player.Services());
     return run.headless ? RunHeadless(world, run) : RunWindow(world, run);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/scenario_presenter.h"
 #include "app/stage_map_scene.h"
 #include "app/startup_world.h"
 #include "engine/app/harness.h"
@@ -54,6 +55,21 @@ int Warnings(const Engine::LogCapture& log) {
     return static_cast<int>(log.Texts(Engine::LogLevel::Warning).size() + log.Texts(Engine::LogLevel::Error).size());
 }
 
+// Waits for the flow's next scene (or its end), closing the notices that open on the way with
+// their button; false when nothing comes.
+bool NextScene(Engine::Harness& h, const ScenarioPresenter& presenter, const std::function<bool()>& arrived) {
+    constexpr int kMostNotices = 16;
+    for (int notices = 0; notices <= kMostNotices; ++notices) {
+        if (!h.Until([&] { return presenter.OpenNoticeButton() != nullptr || arrived(); }, kNextSceneSeconds)) return false;
+        Engine::Button* ok = presenter.OpenNoticeButton();
+        if (ok == nullptr) return true;
+        h.Snapshot("notice");
+        h.Tap(ok->GetGameObject());
+        h.Frames(2);
+    }
+    return false;
+}
+
 }  // namespace
 
 RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
@@ -63,6 +79,9 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
     Engine::World& world = startup.World();
     if (r.setUpWorld) r.setUpWorld(world);
     ScenarioServices& services = startup.Services();
+    // The scenes are played with what a player has around them: the in-scene menu, the
+    // notices (closed as a player would, with their button), the end screen.
+    ScenarioPresenter presenter(world, services);
     ScenarioDataBase& db = startup.Database(r.scenarioId);
 
     Engine::Harness h(world);
@@ -112,13 +131,16 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
     std::size_t visits = 0;
     int seen = 0;
     while (db.state() == ScenarioDataBase::State::Running && world.time.time - start < r.maxGameSeconds) {
-        if (!h.Until([&] { return launches > seen || db.Flow().Ended(); }, kNextSceneSeconds)) {
+        if (!NextScene(h, presenter, [&] { return launches > seen || db.Flow().Ended(); })) {
             if (const Scene* scene = db.CurrentScene()) line(*scene, "stuck", 0, 0, stageKey());
             ++result.stuck;
             break;
         }
         if (db.Flow().Ended()) {
             result.finished = true;
+            shotScene = "end";
+            h.Seconds(1);  // the end screen's own entrance
+            h.Snapshot("end");
             break;
         }
         seen = launches;

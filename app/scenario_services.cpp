@@ -5,6 +5,7 @@
 #include "engine/platform/platform_services.h"
 #include "inventory/initialize_inventory.h"
 #include "progress/initialize_stage_map.h"
+#include "ui/orientation_controller.h"
 
 namespace Rovanter::App {
 
@@ -27,6 +28,7 @@ ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* gam
     world.SetService<ScenarioServices>(this);
     ScenarioEvents::Of(world);
     hooks_.goToFirstStage = [this] { GoToFirstStage(); };
+    hooks_.resumeAt = [this] { return ResumeAt(); };
     hooks_.setCurrentStageSolved = [this] {
         if (stageMap) stageMap->SetCurrentStageSolved();
     };
@@ -38,7 +40,21 @@ ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* gam
     hooks_.scenePassed = [this](const Scene& scene, bool ar) {
         if (onScenePassed) onScenePassed(scene, ar);
     };
+    // The screen turns before the scene is built, so that it lays out once in its shape; the
+    // loaded scene's canvases are scaled for it when it is launched.
+    hooks_.sceneLoading = [this](const Scene&, const SceneType& row) {
+        world_.screen.SetOrientation(OrientationForSceneType(row.type));
+    };
+    hooks_.prepareArPopups = [this](const std::string& title, const std::string& install, const std::string& unsupported) {
+        if (onArPopups) {
+            onArPopups(title, install, unsupported);
+            return;
+        }
+        if (ScenarioDataBase* db = Database()) db->Flow().UserDeniedArInstallation();
+    };
     hooks_.scenarioEnded = [this] {
+        // Played to its end: a new start plays it again from its first scene.
+        if (stageMap) stageMap->SetCurrentStageSolved();
         if (onScenarioEnded) onScenarioEnded();
     };
     steps_.whenInitialised.push_back([this](ScenarioDataBase& db) {
@@ -47,8 +63,17 @@ ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* gam
         db.sceneMapType = MapSceneType(db.CurrentScenario() && db.CurrentScenario()->isMapBased);
         ConnectScenarioEvents(db);
     });
-    steps_.whenContentReady.push_back([this](ScenarioDataBase& db) { InitializeRecords(db); });
-    steps_.whenDestroyed.push_back([this](ScenarioDataBase&) { DisconnectScenarioEvents(); });
+    steps_.whenContentReady.push_back([this](ScenarioDataBase& db) {
+        startedAt_ = world_.time.time;
+        InitializeRecords(db);
+    });
+    steps_.whenDestroyed.push_back([this](ScenarioDataBase&) {
+        DisconnectScenarioEvents();
+        // The records outlive the database but not its scenario: their pictures (loot, category,
+        // stage marks) are let go with it, and the next start builds them again from its files.
+        if (inventory) *inventory = Orvik::Inventory::Inventory();
+        if (stageMap) *stageMap = StageMap();
+    });
 }
 
 ScenarioServices::~ScenarioServices() {
@@ -90,6 +115,46 @@ void ScenarioServices::InitializeRecords(ScenarioDataBase& db) {
     if (money) money->Load();
 }
 
+namespace {
+
+bool Visited(StageStatus status) {
+    return status == StageStatus::CurrentlyVisitedNotSolvedYet || status == StageStatus::CurrentlyVisitesAlreadySolved;
+}
+
+}  // namespace
+
+std::optional<std::string> ScenarioServices::ResumeAt() const {
+    if (!stageMap || !stageMap->Stages) return std::nullopt;
+    bool played = false;
+    for (const auto& entry : *stageMap->Stages) {
+        if (!entry) continue;
+        if (Visited(entry->Status)) return entry->SceneToLoad;
+        played = played || entry->Status == StageStatus::Solved;
+    }
+    const ScenarioDataBase* db = Database();
+    if (played && db && db->CurrentScenario() && db->CurrentScenario()->isMapBased) return std::string();
+    return std::nullopt;
+}
+
+// Without a map nothing enters a stage but the scenes' keys: the record follows the scene
+// played, so that a scenario left in its second stage resumes there. Leaving a stage for the
+// next one's scene closes it.
+void ScenarioServices::FollowStage() {
+    ScenarioDataBase* db = Database();
+    if (!db || !stageMap || !stageMap->Stages || db->Running().OnMap()) return;
+    const Scenario* scenario = db->CurrentScenario();
+    const Stage* stage = db->Running().CurrentStage();
+    if (!scenario || scenario->isMapBased || !stage) return;
+    const std::string name = stage->name.value_or("");
+    for (const auto& entry : *stageMap->Stages) {
+        if (!entry || entry->Name != name || Visited(entry->Status)) continue;
+        stageMap->SetCurrentStageSolved();
+        if (entry->Status == StageStatus::Locked) stageMap->SetAsNextStageToSolve(*entry);
+        stageMap->GoToStage(*entry);
+        return;
+    }
+}
+
 void ScenarioServices::GoToFirstStage() {
     if (stageMap && stageMap->Stages && !stageMap->Stages->empty() && stageMap->Stages->front())
         stageMap->GoToStage(*stageMap->Stages->front());
@@ -98,22 +163,28 @@ void ScenarioServices::GoToFirstStage() {
 // The configurator of the loaded scene fills its game from the record; the map and scenes of
 // types that configure nothing get the same call (their history items still apply).
 void ScenarioServices::LaunchScene(const Scene& scene, const Scenario& scenario) {
+    Engine::Scene* loaded = world_.ActiveScene();
+    if (loaded) OrientSceneOfType(*loaded, scene.type.value_or(""));
+    FollowStage();
     ScenarioUpdater* updater = ScenarioUpdater::Instance(world_);
     if (updater == nullptr) return;
     updater->games = games_;
     if (!updater->game) updater->game = world_.FindObjectOfType<Orvik::MiniGames::MiniGame>(true);
     updater->LaunchScene(scene, scenario);
+    if (presentScene && loaded) presentScene(scene, *loaded);
     if (onSceneLaunched) onSceneLaunched(scene);
 }
 
-int ScenarioServices::ItemsOwned() const {
-    int owned = 0;
+int ScenarioServices::ItemsOwned() const { return static_cast<int>(OwnedItems().size()); }
+
+std::vector<std::shared_ptr<Orvik::Inventory::InventoryItemInfos>> ScenarioServices::OwnedItems() const {
+    std::vector<std::shared_ptr<Orvik::Inventory::InventoryItemInfos>> owned;
     // The quantities owned are kept on the item-info copies (what the inventory saves).
     if (inventory)
         for (const auto& infos : inventory->ListOfItemInfos.ListOfInfos)
             if (infos)
                 for (const auto& copy : infos->ListOfItems)
-                    if (copy && copy->ItemQuantity > 0) ++owned;
+                    if (copy && copy->ItemQuantity > 0) owned.push_back(copy);
     return owned;
 }
 

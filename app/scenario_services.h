@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/end_of_start_up.h"
@@ -62,8 +63,17 @@ class ScenarioServices final : public IScenarioProgressContext, public TemplateS
     // A scene configured after its engine scene loaded, and one passed without being played.
     std::function<void(const Scene&)> onSceneLaunched;
     std::function<void(const Scene&, bool ar)> onScenePassed;
-    // Inventory items the player owns.
+    // The views over a configured scene (in-scene menu, notices): called with the record and
+    // the engine scene once the scene has its orientation and its game its configuration.
+    std::function<void(const Scene&, Engine::Scene&)> presentScene;
+    // The AR popups' texts, when the scenario needs AR: the answer goes to the flow
+    // (UserDeniedArInstallation). None: the installation is denied at once (no AR here).
+    std::function<void(const std::string& title, const std::string& install, const std::string& unsupported)> onArPopups;
+    // Inventory items the player owns, and their records (category order).
     int ItemsOwned() const;
+    std::vector<std::shared_ptr<Orvik::Inventory::InventoryItemInfos>> OwnedItems() const;
+    // Game time at which the running scenario's records were made (its first scene follows).
+    double StartedAt() const { return startedAt_; }
     // The problems shown since the scenario started, oldest first.
     const std::vector<std::string>& Problems() const { return problems_; }
 
@@ -98,12 +108,15 @@ class ScenarioServices final : public IScenarioProgressContext, public TemplateS
     void InitializeRecords(ScenarioDataBase& db);
     void LaunchScene(const Scene& scene, const Scenario& scenario);
     void GoToFirstStage();
+    std::optional<std::string> ResumeAt() const;
+    void FollowStage();
 
     Engine::World& world_;
     const GameRegistry* games_ = nullptr;
     EndOfStartUp steps_;
     FlowHooks hooks_;
     std::vector<std::string> problems_;
+    double startedAt_ = 0;
     ScenarioEventList::Id succeededListener_ = 0, failedListener_ = 0;
 };
 

@@ -8,7 +8,8 @@
 
 namespace Rovanter::App {
 
-StartupWorld::StartupWorld(const Engine::Settings& settings) : settings_(settings) {
+StartupWorld::StartupWorld(const Engine::Settings& settings, bool play)
+    : settings_(settings), services_(world_, play ? &AllGames() : nullptr) {
     auto& services = world_.AddSystem<Engine::PlatformServices>();
     services.reachability =
         std::make_shared<Engine::DesktopReachability>(settings.platformBase, settings.offline);

@@ -18,7 +18,8 @@ namespace Rovanter::App {
 
 class StartupWorld {
   public:
-    explicit StartupWorld(const Engine::Settings& settings);
+    // `play` false: the flow gets no scene-type table, so start-up plays no scene (tools).
+    explicit StartupWorld(const Engine::Settings& settings, bool play = true);
     Engine::World& World() { return world_; }
     Engine::HttpClient& Http() { return *client_; }
     ScenarioServices& Services() { return services_; }
@@ -29,7 +30,7 @@ class StartupWorld {
   private:
     Engine::Settings settings_;
     Engine::World world_;
-    ScenarioServices services_{world_, &AllGames()};
+    ScenarioServices services_;
     // The scene template whose common assets start-up downloads.
     Orvik::MiniGames::TemplatePrefab template_;
     Engine::HttpClient* client_ = nullptr;

@@ -1,5 +1,7 @@
 #include "content/scenario_flow.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -33,7 +35,9 @@ bool ScenarioFlow::Begin() {
         Engine::Log::Info("[ScenarioFlow] no scene types: no scene is loaded");
         return false;
     }
-    if (FlowHooks* hooks = Hooks(); hooks && hooks->goToFirstStage) hooks->goToFirstStage();
+    FlowHooks* hooks = Hooks();
+    resumeAt_ = hooks && hooks->resumeAt ? hooks->resumeAt() : std::nullopt;
+    if (!resumeAt_ && hooks && hooks->goToFirstStage) hooks->goToFirstStage();
     if (!ScenerioRequireArCoreOrArKit()) {
         Engine::Log::Info("Load Scene");
         GoToFirst();
@@ -50,11 +54,25 @@ bool ScenarioFlow::Begin() {
             if (key == "text-unsuported-ar" && !haveUnsupported) unsupported = Text(asset.value), haveUnsupported = true;
             if (key == "text-needinstall-ar" && !haveInstall) install = Text(asset.value), haveInstall = true;
         }
-    if (FlowHooks* hooks = Hooks(); hooks && hooks->prepareArPopups) hooks->prepareArPopups(title, install, unsupported);
+    if (hooks && hooks->prepareArPopups) hooks->prepareArPopups(title, install, unsupported);
     return true;
 }
 
 void ScenarioFlow::GoToFirst() {
+    if (std::optional<std::string> resume = std::exchange(resumeAt_, std::nullopt)) {
+        if (resume->empty() && MapBased()) {
+            Engine::Log::Info("[ScenarioFlow] resumed on the map");
+            LoadMap();
+            return;
+        }
+        if (const Scene* scene = resume->empty() ? nullptr : FindScene(*resume)) {
+            Engine::Log::Info("[ScenarioFlow] resumed at the stage of " + *resume);
+            LoadScene(scene);
+            return;
+        }
+        Engine::Log::Warning("[ScenarioFlow] the saved progress names no scene (\"" + *resume + "\"); the scenario starts again");
+        if (FlowHooks* hooks = Hooks(); hooks && hooks->goToFirstStage) hooks->goToFirstStage();
+    }
     const Scene* first = nullptr;
     if (auto place = running_.FirstScene())
         first = &running_.current->stages[place->stage].scenes[place->scene];

@@ -11,10 +11,14 @@
 //     without a map);
 //   - scenes passed without being played follow their keys in a loop, not by recursion; a
 //     chain of them that comes back on itself ends the stage instead of spinning forever;
-//   - a scenario without a map ends when a scene succeeds with no success key.
+//   - a scenario without a map ends when a scene succeeds with no success key;
+//   - a scenario played before resumes where its progress record says the player was: the
+//     entry scene of the stage being visited, else the map of a map-based scenario whose
+//     stages were played (a scene's own position is not recorded: its stage starts again).
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,9 @@ struct SceneType {
 struct FlowHooks {
     // The stage progress record: enter the first stage, close the current one.
     std::function<void()> goToFirstStage;
+    // Where a scenario played before goes on: the entry scene key of the stage the player was
+    // in, or an empty key for the map. None: a first start (the first stage, its first scene).
+    std::function<std::optional<std::string>()> resumeAt;
     std::function<void()> setCurrentStageSolved;
     // Configures a scene once its engine scene is loaded (the scene configurator).
     std::function<void(const Scene&, const Scenario&)> launchScene;
@@ -113,6 +120,7 @@ class ScenarioFlow {
     bool inLoop_ = false;
     Next pending_ = Next::None;
     bool ended_ = false;
+    std::optional<std::string> resumeAt_;
 };
 
 }  // namespace Rovanter

@@ -1,5 +1,6 @@
 #include "app/menu/end_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/menu/in_scene_menu.h"
@@ -73,8 +74,9 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
     } else {
         constexpr std::size_t kShown = 5;
         const std::size_t shown = std::min(itemCount, itemCount > kShown ? kShown - 1 : kShown);
-        const float step = 230;
         const std::size_t slots = shown + (itemCount > shown ? 1 : 0);
+        // A few items share the shelf's width, so that their names keep whole words.
+        const float step = std::min(400.0f, 1160.0f / static_cast<float>(slots));
         const float first = -step * static_cast<float>(slots - 1) / 2;
         for (std::size_t i = 0; i < shown; ++i) {
             const EndScreenItem& item = values.items[i];
@@ -89,7 +91,7 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
                 const std::string letter = item.name.empty() ? "?" : item.name.substr(0, Utf8Length(item.name[0]));
                 Label(slot.GetGameObject(), "Letter", letter, {0.5f, 0.5f}, {0, 0}, {160, 160}, 76, kAccent, TextAnchor::MiddleCenter, true);
             }
-            Text& name = Label(s, "Name" + std::to_string(i), item.name, {0.5f, 0.5f}, {first + step * static_cast<float>(i), -86}, {210, 84}, 34, kInk,
+            Text& name = Label(s, "Name" + std::to_string(i), item.name, {0.5f, 0.5f}, {first + step * static_cast<float>(i), -86}, {step - 20, 84}, 34, kInk,
                                TextAnchor::MiddleCenter, true);
             name.lineSpacing = 0.9f;
             name.bestFit = true;

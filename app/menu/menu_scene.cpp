@@ -13,6 +13,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/shapes.h"
 #include "engine/render/texture.h"
+#include "ui/orientation_controller.h"
 
 namespace Rovanter {
 using namespace Engine;
@@ -241,6 +242,9 @@ void Build(Engine::Scene& scene) {
     World& world = scene.GetWorld();
     MenuServices* services = MenuServices::Of(world);
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
+    // The menu is held upright, whatever the scene before it (a landscape game left through the
+    // in-scene menu), and scaled on its width so that a card's buttons never overlap.
+    OrientScene(canvas, ScreenOrientation::Portrait);
     GameObject& root = canvas.GetGameObject();
     UI::AddImage(UI::CreateFill(root, "Background"), kNight);
     // Two soft discs behind the title give the screen some depth.

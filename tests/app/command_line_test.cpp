@@ -95,7 +95,7 @@ TEST(CommandLine, OptionsThatWouldBeIgnoredAreRefused) {
                          "--popup bogus: not a view of TemplatePreview (tutorial, win, lose, loot, pass, menu, settings)"},
                         {"unknown inventory view", "--headless --scene InventoryPreview --popup win", 2,
                          "--popup win: not a view of InventoryPreview (list, item, menu, settings)"},
-                        {"popup the scene does not have", "--headless --popup win", 2,
+                        {"popup the scene does not have", "--headless --scene Sample --popup win", 2,
                          "--popup win: not a view of Sample (menu, settings)"},
                         {"popup during a rehearsal", "--headless --rehearse --popup win", 2, "--popup does not go with --rehearse"},
                         {"unknown scene", "--headless --scene Bogus", 2, "--scene Bogus: no such scene (Sample, TemplatePreview"},
@@ -143,7 +143,8 @@ TEST(CommandLine, AHeadlessRehearsalWithScreenshotsDrawsOffscreen) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("drawn offscreen"), std::string::npos) << run.err;
     int pictures = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(home.Path() / "shots"))
+    // One folder per scenario of the menu.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path() / "shots"))
         pictures += entry.path().extension() == ".png" && std::filesystem::file_size(entry.path()) > 0;
     EXPECT_GT(pictures, 0);
 }

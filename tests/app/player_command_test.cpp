@@ -32,7 +32,7 @@ TEST(PlayerCommand, ScreenshotOptionsPhotographTheWindowAndQuit) {
     };
     for (const auto& c : cases) {
         const auto path = std::filesystem::temp_directory_path() / ("rovanter_cli_" + std::to_string(::getpid()) + ".png");
-        ASSERT_EQ(RunPlayer("--screenshot " + path.string() + " " + c.options), 0) << c.name;
+        ASSERT_EQ(RunPlayer("--scene Sample --screenshot " + path.string() + " " + c.options), 0) << c.name;
         std::ifstream file(path, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
         std::filesystem::remove(path);

@@ -3,11 +3,18 @@
 // the token never reaches the output.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "minigames/framework/template_keys.h"
+#include "progress/stage_save_file.h"
 #include "tests/support/scenario_server.h"
 #include "tests/support/scenario_tree.h"
 #include "tests/support/temp_dir.h"
@@ -181,22 +188,106 @@ TEST(DemoPlatform, StartsOfflineReadyWithEveryTemplateKey) {
     EXPECT_NE(second.log.find("[OnCheckForUpdatesRequestDone] Up to date"), std::string::npos);
 }
 
-// The demo's walk is played to its end by the solvers through the real command line, then
-// played again offline from the cache: the coins and the loot of the first run are all there.
+// The bundled demo served over loopback HTTP, file for file.
+void ServeDemo(ScenarioServer& server) {
+    const std::filesystem::path demo = ROVANTER_DEMO_DIR;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(demo)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream body;
+        body << in.rdbuf();
+        server.Put("/" + std::filesystem::relative(entry.path(), demo).generic_string(), body.str());
+    }
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The demo's walk downloaded over HTTP, played to its end by the solvers through the real
+// command line (every stage solved in the saved record), then started again offline: the cache
+// path, no request, and the coins and loot of the first run all there.
 TEST(DemoPlatform, ScenarioOneIsRehearsedToItsEndAndKeepsItsProgressOffline) {
+    ScenarioServer server;
+    ServeDemo(server);
     TempDir home;
     const std::string data = home / "data";
-    PlayerRun first = Player(home, "--rehearse --scenario 1 --data-dir " + data);
+    const std::string platform = " --platform " + server.Base() + " --data-dir " + data;
+    PlayerRun first = Player(home, "--rehearse --scenario 1" + platform);
     ASSERT_EQ(first.exitCode, 0) << first.out << first.log;
     for (const char* scene : {"scene-lanternes-mur", "scene-ombres-mur", "scene-lanternes-echiquier", "scene-lanternes-kiosque"})
         EXPECT_NE(first.out.find(std::string("scene=") + scene + " type=Lantern outcome=won"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("[rehearse] scenario=1 finished=yes scenes=4 coins=60 items=3\n"), std::string::npos) << first.out;
-    EXPECT_TRUE(std::filesystem::exists(home.Path() / "data/1/Les secrets du parc des Bastions_StageMap"));
-    PlayerRun second = Player(home, "--rehearse --scenario 1 --offline --data-dir " + data);
+    EXPECT_GT(server.Requests().size(), 3u);
+    const std::string stageMap = home / "data/1/Les secrets du parc des Bastions_StageMap";
+    PlayerRun inspect = Player(home, "inspect \"" + stageMap + "\"");
+    ASSERT_EQ(inspect.exitCode, 0) << inspect.log;
+    // The save file keeps the statuses as numbers: 3 is Solved.
+    EXPECT_EQ(Count(inspect.out, "\"value__\": " + std::to_string(static_cast<int>(StageStatus::Solved)) + "\n"), 3)
+        << inspect.out;
+
+    server.ClearRequests();
+    PlayerRun second = Player(home, "--rehearse --scenario 1 --offline" + platform);
     ASSERT_EQ(second.exitCode, 0) << second.out << second.log;
-    EXPECT_NE(second.log.find("[OnCheckForUpdatesRequestDone] Up to date"), std::string::npos);
-    EXPECT_NE(second.out.find("finished=yes"), std::string::npos) << second.out;
-    EXPECT_NE(second.out.find("items=3\n"), std::string::npos) << second.out;
+    EXPECT_TRUE(server.Requests().empty()) << server.Requests().front().path;
+    EXPECT_NE(second.log.find("[OnCheckForUpdatesRequestDone] Up to date"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("[LoadAllLocalAssets] Local update done"), std::string::npos) << second.log;
+    // Every stage is solved: the player is back on the map, with all of it.
+    EXPECT_NE(second.log.find("[ScenarioFlow] resumed on the map"), std::string::npos) << second.log;
+    EXPECT_NE(second.out.find("finished=yes scenes=0 coins=60 items=3\n"), std::string::npos) << second.out;
+}
+
+// The player killed in the middle of the second stage's scene starts again in that stage, with
+// the first stage solved and its coins kept: the rest of the walk brings the same total.
+TEST(DemoPlatform, AKilledPlayerResumesInTheStageItWasIn) {
+    TempDir home;
+    const std::string data = home / "data";
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        ::unsetenv("ROVANTER_PLATFORM");
+        ::execl(ROVANTER_BINARY, ROVANTER_BINARY, "--headless", "--rehearse", "--scenario", "1", "--data-dir", data.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    FILE* stream = ::fdopen(out[0], "r");
+    ASSERT_NE(stream, nullptr);
+    std::string seen;
+    char buffer[4096];
+    bool killed = false;
+    while (std::fgets(buffer, sizeof buffer, stream) != nullptr) {
+        const std::string line = buffer;
+        seen += line;
+        if (line.find("Loading scene") != std::string::npos && line.find("scene-lanternes-echiquier") != std::string::npos) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+    }
+    std::fclose(stream);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(killed) << seen;
+    ASSERT_TRUE(WIFSIGNALED(status)) << seen;
+    EXPECT_EQ(seen.find("scene=scene-lanternes-echiquier"), std::string::npos) << "killed before that scene was played";
+
+    PlayerRun again = Player(home, "--rehearse --scenario 1 --data-dir " + data);
+    ASSERT_EQ(again.exitCode, 0) << again.out << again.log;
+    EXPECT_NE(again.log.find("[ScenarioFlow] resumed at the stage of scene-lanternes-echiquier"), std::string::npos) << again.log;
+    EXPECT_EQ(again.out.find("scene=scene-lanternes-mur"), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.rfind("[rehearse] stage=stage-echiquier scene=scene-lanternes-echiquier type=Lantern outcome=won", 0), 0u)
+        << again.out;
+    EXPECT_NE(again.out.find("[rehearse] scenario=1 finished=yes scenes=2 coins=60 items=3\n"), std::string::npos) << again.out;
 }
 
 // The cabinet has no map: its scenes follow their success keys across stages, and it ends when
@@ -209,5 +300,32 @@ TEST(DemoPlatform, ScenarioTwoEndsAfterItsLastScene) {
     EXPECT_NE(run.out.find("stage=stage-observatoire scene=scene-astrolabe type=Lantern outcome=won"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("[rehearse] scenario=2 finished=yes scenes=3 coins=40 items=2\n"), std::string::npos) << run.out;
     EXPECT_NE(run.log.find("[ScenarioFlow] the scenario is finished"), std::string::npos);
+    EXPECT_NE(run.log.find("[ScenarioPresenter] end screen: 40 coins, 2 items"), std::string::npos) << run.log;
 }
+}  // namespace
+
+namespace {
+
+// `--rehearse` alone walks the menu's list, each scenario from an empty data folder of its own,
+// and fails when one of them is not played through (here one the platform does not have).
+TEST(DemoPlatform, ARehearsalWithoutScenarioPlaysEveryScenarioOfTheMenu) {
+    TempDir home;
+    std::filesystem::create_directories(home.Path() / "config/rovanter");
+    std::ofstream(home.Path() / "config/rovanter/settings") << "scenario = 2 | Le cabinet\nscenario = 1 | Le parc\n";
+    PlayerRun run = Player(home, "--rehearse");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    const auto second = run.out.find("[rehearse] scenario=1 finished=yes scenes=4 coins=60 items=3\n");
+    const auto first = run.out.find("[rehearse] scenario=2 finished=yes scenes=3 coins=40 items=2\n");
+    ASSERT_NE(first, std::string::npos) << run.out;
+    ASSERT_NE(second, std::string::npos) << run.out;
+    EXPECT_LT(first, second) << "in the menu's order";
+    EXPECT_EQ(Count(run.log, "from the clean data folder"), 2) << run.log;
+
+    std::ofstream(home.Path() / "config/rovanter/settings") << "scenario = 2 | Le cabinet\nscenario = 99 | Absent\n";
+    PlayerRun failing = Player(home, "--rehearse");
+    EXPECT_EQ(failing.exitCode, 1) << failing.out << failing.log;
+    EXPECT_NE(failing.out.find("[rehearse] scenario=2 finished=yes"), std::string::npos) << failing.out;
+    EXPECT_NE(failing.log.find("[rehearse] not played through: scenario 99"), std::string::npos) << failing.log;
+}
+
 }  // namespace

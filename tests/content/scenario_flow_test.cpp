@@ -206,3 +206,39 @@ TEST_F(FlowTest, GoneFlowNoLongerHearsSceneLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a scenario played before starts again, from what the progress record says.
+struct ResumeCase {
+    const char* name;
+    bool mapBased;
+    std::optional<std::string> resumeAt;
+    std::string expectedScene;
+    bool enteredFirstStage;
+};
+
+class FlowResumeTest : public FlowTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(FlowResumeTest, StartsWhereTheProgressRecordSays) {
+    const ResumeCase& c = GetParam();
+    int firstStageEntered = 0;
+    hooks.goToFirstStage = [&] { ++firstStageEntered; };
+    hooks.resumeAt = [&] { return c.resumeAt; };
+    Play(c.mapBased, {{{"s1", "Game", "s2"}, {"s2", "Game"}}, {{"t1", "Game"}, {"t2", "Game"}}});
+    EXPECT_EQ(Current(), c.expectedScene);
+    EXPECT_EQ(launched, std::vector<std::string>{c.expectedScene});
+    EXPECT_EQ(firstStageEntered, c.enteredFirstStage ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowResumeTest,
+    ::testing::Values(ResumeCase{"FirstStart", true, std::nullopt, "s1", true},
+                      ResumeCase{"InTheSecondStage", true, "t1", "t1", false},
+                      ResumeCase{"InTheSecondStageWithoutMap", false, "t1", "t1", false},
+                      ResumeCase{"BetweenStagesOnTheMap", true, "", "LocalizedMap", false},
+                      ResumeCase{"ARecordNamingNoSceneStartsAgain", true, "gone", "s1", true},
+                      ResumeCase{"NoMapToResumeOnStartsAgain", false, "", "s1", true}),
+    [](const ::testing::TestParamInfo<ResumeCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
