@@ -71,3 +71,10 @@ convert -size 800x800 xc:'#2a2440' -fill '#f4ead2' -stroke '#b08a4a' -strokewidt
     -stroke none -fill '#b04030' -draw "circle 400,400 400,372" "$face"
 convert "$face" -crop 400x400 +repage -strip "$out/cadran-%d.png"
 rm -f "$face"
+
+# Tracing: the stars of the constellation, dim and lit.
+convert -size 160x160 xc:none -font "$font" -pointsize 150 -gravity center -fill '#7a7f9a' -annotate +0+6 '★' \
+    -strip "$out/etoile-eteinte.png"
+convert -size 160x160 xc:none -font "$font" -pointsize 150 -gravity center -fill '#ffd45a' -annotate +0+6 '★' \
+    \( +clone -background '#ffd45a' -shadow 90x8+0+0 \) +swap -background none -layers merge +repage \
+    -gravity center -extent 160x160 -strip "$out/etoile-allumee.png"
