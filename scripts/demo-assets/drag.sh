@@ -64,7 +64,7 @@ for h in $(seq 1 12); do
     read -r x y <<<"$(echo "a=$h*30*0.0174533; 400+240*s(a)-19*${#h}; 400-240*c(a)+23" | bc -l | tr '\n' ' ')"
     numbers+=(-annotate "$(printf '+%.0f+%.0f' "$x" "$y")" "$h")
 done
-convert -size 800x800 xc:'#2a2440' -fill '#f4ead2' -stroke '#b08a4a' -strokewidth 18 -draw "circle 400,400 400,24" \
+convert -size 800x800 xc:none -fill '#f4ead2' -stroke '#b08a4a' -strokewidth 18 -draw "circle 400,400 400,24" \
     -stroke '#6a4a2a' -strokewidth 6 "${ticks[@]}" \
     -stroke none -fill '#3a2a1a' -font "$bold" -pointsize 64 "${numbers[@]}" \
     -stroke '#3a2a1a' -strokewidth 22 -draw "line 400,400 400,215" -strokewidth 14 -draw "line 400,400 560,470" \
