@@ -43,6 +43,8 @@ tile lune '☾' '#8090e0' '#303a90'
 tile etoile '★' '#f0d070' '#b08020'
 tile ancre '⚓' '#60b0b0' '#205a5a'
 tile coeur '♥' '#e06070' '#902030'
+# Image reconstruction: the empty places of the workshop's sign.
+tile inconnu '?' '#9a948a' '#5a544a'
 
 # Connect: each object to its name.
 word mot-rouage 'ROUAGE' '#8a5a2a'
