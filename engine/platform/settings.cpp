@@ -196,7 +196,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     cabinet.description =
         "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
         "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are.";
-    return {park, cabinet};
+    ScenarioListing workshop;
+    workshop.id = 4;
+    workshop.title = "L'atelier de l'horloger";
+    workshop.subtitle = "Drag, turn and trace to wake the great clock";
+    workshop.description =
+        "L'horloger a laissé son atelier en désordre : rangez ses outils, reliez, tournez et tracez pour remettre "
+        "la grande horloge en marche.\n\nTidy the clockmaker's workshop and start the great clock again.";
+    return {park, cabinet, workshop};
 }
 
 HttpSettings Settings::Http() const {

@@ -74,6 +74,18 @@ TEST(TemplateLayout, ALandscapeTemplateLaysOutIn2048By1536) {
     EXPECT_NEAR(size.y, 1536, 0.5f);
 }
 
+TEST(TemplateLayout, AnUprightSceneAfterASidewaysOneTurnsThePhoneBack) {
+    TemplateOnPhone t({"4:3 sideways", 1024, 768});
+    ASSERT_EQ(t.h.world().screen.orientation, ScreenOrientation::Landscape);
+    t.h.world().RegisterScene({"Upright", "", [](Scene& s) {
+                                   Canvas& canvas = UI::CreateCanvas(s, "Canvas");
+                                   auto& game = canvas.GetGameObject().AddComponent<StillGame>();
+                                   BuildSceneTemplate(canvas.GetGameObject(), game, {});
+                               }});
+    ASSERT_TRUE(t.h.world().LoadSceneNow("Upright"));
+    EXPECT_EQ(t.h.world().screen.orientation, ScreenOrientation::Portrait);
+}
+
 TEST(TemplateLayout, EveryPopupWithItsMedalStaysOnTheScreen) {
     const char* popups[] = {"TutorialPopup", "WinPopup", "LosePopup", "LootPopup", "PassPopup"};
     for (const PhoneShape& phone : kPhones) {

@@ -1,0 +1,83 @@
+#include "configuration/scene_values.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "configuration/parsing.h"
+#include "engine/core/log.h"
+
+namespace Rovanter::Configuration {
+namespace {
+std::string Key(const Asset& a) { return a.key.value_or(""); }
+std::string Value(const Asset& a) { return a.value.value_or(""); }
+}  // namespace
+
+void SceneValues::Warn(std::string_view key, std::string_view what) const {
+    Engine::Log::Warning(component_ + " scene \"" + scene_ + "\", asset \"" + std::string(key) + "\": " + std::string(what));
+}
+
+void SceneValues::Fail(std::string_view what) const {
+    Engine::Log::Error(component_ + " scene \"" + scene_ + "\": " + std::string(what));
+}
+
+std::optional<Engine::Vector2> SceneValues::Pair(const Asset& asset) const {
+    std::optional<Engine::Vector2> p = ParseAnchor(Value(asset));
+    if (!p || IsNoAnchor(*p) || !std::isfinite(p->x) || !std::isfinite(p->y)) {
+        Warn(Key(asset), "\"" + Value(asset) + "\" is not two numbers \"[x,y]\"; ignored");
+        return std::nullopt;
+    }
+    return p;
+}
+
+std::optional<Engine::Vector2> SceneValues::Fraction(const Asset& asset) const {
+    std::optional<Engine::Vector2> p = Pair(asset);
+    if (!p) return std::nullopt;
+    const Engine::Vector2 inside{std::clamp(p->x, 0.0f, 1.0f), std::clamp(p->y, 0.0f, 1.0f)};
+    if (inside.x != p->x || inside.y != p->y) Warn(Key(asset), "\"" + Value(asset) + "\" lies outside its parent; put on its edge");
+    return inside;
+}
+
+std::optional<Engine::Vector2> SceneValues::SizeFraction(const Asset& asset) const {
+    std::optional<Engine::Vector2> p = Pair(asset);
+    if (!p) return std::nullopt;
+    if (p->x <= 0 || p->y <= 0) {
+        Warn(Key(asset), "\"" + Value(asset) + "\" is not a size; ignored");
+        return std::nullopt;
+    }
+    const Engine::Vector2 inside{std::min(p->x, 1.0f), std::min(p->y, 1.0f)};
+    if (inside.x != p->x || inside.y != p->y) Warn(Key(asset), "\"" + Value(asset) + "\" is larger than its parent; made to fit");
+    return inside;
+}
+
+std::optional<float> SceneValues::Number(const Asset& asset) const {
+    std::optional<float> v = ParseFloat(Value(asset));
+    if (!v || !std::isfinite(*v)) {
+        Warn(Key(asset), "\"" + Value(asset) + "\" is not a number; ignored");
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<int> SceneValues::Whole(const Asset& asset, int low, int high) const {
+    std::optional<float> v = ParseFloat(Value(asset));
+    if (!v || !std::isfinite(*v) || std::floor(*v) != *v || *v < static_cast<float>(low) || *v > static_cast<float>(high)) {
+        Warn(Key(asset), "\"" + Value(asset) + "\" is not a whole number from " + std::to_string(low) + " to " +
+                             std::to_string(high) + "; ignored");
+        return std::nullopt;
+    }
+    return static_cast<int>(*v);
+}
+
+std::optional<bool> SceneValues::Flag(const Asset& asset) const {
+    std::optional<bool> v = ParseBool(Value(asset));
+    if (!v) Warn(Key(asset), "\"" + Value(asset) + "\" is neither true nor false; ignored");
+    return v;
+}
+
+Engine::SpritePtr SceneValues::Sprite(Asset& asset) const {
+    Engine::SpritePtr sprite = ParseSprite(asset);
+    if (!sprite) Warn(Key(asset), "its picture cannot be decoded; left out");
+    return sprite;
+}
+
+}  // namespace Rovanter::Configuration

@@ -1,0 +1,45 @@
+// A scene's asset values as a game reads them, with the line an author needs when one is bad:
+// every warning names the scene and the asset's key, then the value falls back to a default the
+// caller chooses. Built on the shared parsing rules (anchors, numbers, sprites).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "content/asset.h"
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+
+namespace Rovanter::Configuration {
+
+class SceneValues {
+public:
+    // `component` prefixes the lines ("[DragnDropGame]"), `scene` is the scene's key.
+    SceneValues(std::string component, std::string scene) : component_(std::move(component)), scene_(std::move(scene)) {}
+
+    // An anchor "[x,y]" as fractions of a parent, each brought into 0..1 (a point outside its
+    // parent is warned about and put on its edge); none, warned, when it is not two numbers.
+    std::optional<Engine::Vector2> Fraction(const Asset& asset) const;
+    // A size as fractions of a parent: none, warned, unless both parts lie in (0, 1] (a larger
+    // part is brought down to 1, warned).
+    std::optional<Engine::Vector2> SizeFraction(const Asset& asset) const;
+    // "[x,y]" read as two plain numbers, none (warned) otherwise.
+    std::optional<Engine::Vector2> Pair(const Asset& asset) const;
+    std::optional<float> Number(const Asset& asset) const;
+    // A whole number in [low, high]; none, warned, outside it or when it is not one.
+    std::optional<int> Whole(const Asset& asset, int low, int high) const;
+    std::optional<bool> Flag(const Asset& asset) const;
+    // The picture of the asset's cached file; none, warned, when it does not decode.
+    Engine::SpritePtr Sprite(Asset& asset) const;
+
+    void Warn(std::string_view key, std::string_view what) const;
+    // The scene cannot be played as authored.
+    void Fail(std::string_view what) const;
+    const std::string& scene() const { return scene_; }
+
+private:
+    std::string component_, scene_;
+};
+
+}  // namespace Rovanter::Configuration
