@@ -196,7 +196,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     cabinet.description =
         "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
         "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are.";
-    return {park, cabinet};
+    ScenarioListing studio;
+    studio.id = 3;
+    studio.title = "L'atelier du photographe";
+    studio.subtitle = "Picture puzzles in an old photo studio";
+    studio.description =
+        "L'album de Mme Lumière s'est mélangé : retrouvez les paires, les bonnes photos et les détails qui ont "
+        "changé pour le remettre en ordre.\n\nPut the old photographer's album back in order.";
+    return {park, cabinet, studio};
 }
 
 HttpSettings Settings::Http() const {
