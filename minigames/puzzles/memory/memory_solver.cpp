@@ -68,6 +68,7 @@ bool Solve(Engine::Harness& h) {
             const size_t first = unseen();
             if (first == cards.size()) return false;
             const Engine::Sprite* picture = turn(first);
+            if (!marked && attempts == 1) h.Snapshot("turned");
             int turned = 1;
             for (size_t j : known(picture, first))
                 if (turned < perSet) turn(j), ++turned;
