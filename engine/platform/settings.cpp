@@ -196,6 +196,13 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     cabinet.description =
         "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
         "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are.";
+    ScenarioListing studio;
+    studio.id = 3;
+    studio.title = "L'atelier du photographe";
+    studio.subtitle = "Picture puzzles in an old photo studio";
+    studio.description =
+        "L'album de Mme Lumière s'est mélangé : retrouvez les paires, les bonnes photos et les détails qui ont "
+        "changé pour le remettre en ordre.\n\nPut the old photographer's album back in order.";
     ScenarioListing workshop;
     workshop.id = 4;
     workshop.title = "L'atelier de l'horloger";
@@ -203,7 +210,7 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     workshop.description =
         "L'horloger a laissé son atelier en désordre : rangez ses outils, reliez, tournez et tracez pour remettre "
         "la grande horloge en marche.\n\nTidy the clockmaker's workshop and start the great clock again.";
-    return {park, cabinet, workshop};
+    return {park, cabinet, studio, workshop};
 }
 
 HttpSettings Settings::Http() const {

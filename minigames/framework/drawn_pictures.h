@@ -1,0 +1,30 @@
+// Pictures drawn in code for a game's authored content: the scene as built plays before (or
+// without) a scene record filling it, so its cards, answers and tiles need pictures of their own.
+// Shapes are described by signed distances in pixels, so their edges come out smooth.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+
+namespace Orvik::MiniGames::Drawn {
+
+// A width x height picture whose pixel at (x, y) (pixel centres, x right, y down) is shade(x, y).
+Engine::SpritePtr Picture(int width, int height, const std::function<Engine::Color(float x, float y)>& shade);
+
+// Signed distance to a rectangle centred at the origin (half sizes hx, hy) with corners of radius r.
+float RoundedBox(float x, float y, float hx, float hy, float r);
+// The share of a pixel covered by a shape at that signed distance (one pixel of smoothing).
+float Cover(float distance);
+// `top` laid over `base` with the given coverage.
+Engine::Color Over(Engine::Color base, Engine::Color top, float share);
+
+// One of kSymbols symbols, each of its own colour and told apart by its shape too (disc, square,
+// triangle, diamond, ring, cross), on a cream plate `size` pixels wide.
+inline constexpr int kSymbols = 6;
+Engine::SpritePtr Symbol(int kind, int size = 200);
+// The name a player would give it ("le cercle", "le carré", ...).
+const char* SymbolName(int kind);
+
+}  // namespace Orvik::MiniGames::Drawn
