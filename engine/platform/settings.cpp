@@ -196,7 +196,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     cabinet.description =
         "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
         "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are.";
-    return {park, cabinet};
+    ScenarioListing clockmaker;
+    clockmaker.id = 5;
+    clockmaker.title = "Le secret de l'horloger";
+    clockmaker.subtitle = "Riddles, locks and a maze in a clockmaker's house";
+    clockmaker.description =
+        "Crochetez le coffre de l'horloger, répondez à ses énigmes, déchiffrez son billet et trouvez la sortie du "
+        "labyrinthe de buis pour percer son secret.\n\nPick locks, answer riddles and find your way through the maze.";
+    return {park, cabinet, clockmaker};
 }
 
 HttpSettings Settings::Http() const {
