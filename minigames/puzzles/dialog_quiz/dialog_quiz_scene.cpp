@@ -4,6 +4,7 @@
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/framework/scene_template.h"
+#include "minigames/framework/stretch.h"
 #include "minigames/puzzles/dialog_quiz/dialog_quiz_game.h"
 
 namespace Rovanter::DialogQuiz {
@@ -32,7 +33,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     Text& speaker = UI::AddText(name, "Le gardien", 56, TextAnchor::MiddleCenter, Color::Rgba8(255, 230, 160));
     speaker.fontStyle = FontStyle::Bold;
 
-    RectTransform& bubble = UI::CreateRect(root, "Bubble", {0.5f, 1}, {0, -1020}, {1340, 380});
+    RectTransform& bubble = Orvik::MiniGames::StretchAcross(UI::CreateRect(root, "Bubble", {0.5f, 1}, {0, -1020}, {1340, 380}), 50);
     UI::Rounded(UI::AddImage(bubble, kPaper), 60);
     RectTransform& tail = UI::CreateRect(bubble.GetGameObject(), "Tail", {0.5f, 1}, {0, 10}, {70, 70});
     tail.localRotationZ = 45;
@@ -46,7 +47,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     updater.items.push_back({std::string(kSpeakerKey), speaker, 0});
     updater.items.push_back({std::string(kPortraitKey), faceImage, 0});
 
-    RectTransform& answers = UI::CreateRect(root, "Answers", {0.5f, 0}, {0, 520}, {1240, 640});
+    RectTransform& answers = Orvik::MiniGames::StretchAcross(UI::CreateRect(root, "Answers", {0.5f, 0}, {0, 520}, {1240, 640}), 80);
     answers.GetGameObject().AddComponentWith<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
         g.spacing = 40;
         g.childForceExpandHeight = false;

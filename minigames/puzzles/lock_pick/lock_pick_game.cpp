@@ -95,13 +95,16 @@ void LockPickGame::SetContent(const std::vector<LockData>* info) {
     if (info == nullptr) return;
     if (&data != info) data = *info;
     const int shown = ActiveLocks();
+    float width = rowWidth;
+    if (width <= 0 && !columns.empty() && columns[0])
+        if (Engine::RectTransform* row = columns[0]->ParentRect()) width = row->rect().width - 100;
     for (size_t i = 0; i < Locks.size(); ++i) {
         Lock* lock = Locks[i].Get();
         if (lock == nullptr) continue;
         const bool used = static_cast<int>(i) < shown;
         if (i < columns.size() && columns[i]) {
             columns[i]->GetGameObject().SetActive(used);
-            columns[i]->anchoredPosition.x = rowWidth * ((static_cast<float>(i) + 0.5f) / static_cast<float>(std::max(shown, 1)) - 0.5f);
+            columns[i]->anchoredPosition.x = width * ((static_cast<float>(i) + 0.5f) / static_cast<float>(std::max(shown, 1)) - 0.5f);
         }
         if (!used) continue;
         const LockData& d = data[i];

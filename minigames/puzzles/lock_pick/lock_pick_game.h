@@ -75,7 +75,7 @@ public:
     // Each lock's column (its bar, slot and indicator), spread evenly across rowWidth over the
     // locks that take part; the others are put away.
     std::vector<Engine::Ref<Engine::RectTransform>> columns;
-    float rowWidth = 1200;
+    float rowWidth = 0;  // 0: the width of the columns' parent, less a margin
     Engine::Ref<Engine::GameObject> validateButton;
 
     void SetContent(const std::vector<LockData>* info);

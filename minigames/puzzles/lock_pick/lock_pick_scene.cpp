@@ -6,6 +6,7 @@
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/framework/scene_template.h"
+#include "minigames/framework/stretch.h"
 #include "minigames/framework/touch_feedback.h"
 #include "minigames/puzzles/lock_pick/lock_pick_game.h"
 #include "minigames/puzzles/lock_pick/selection_game.h"
@@ -31,7 +32,7 @@ constexpr float kSlotHeight = 700;
 
 // The question above the game, filled from the scene's text asset of `key` when it has one.
 Text& Question(GameObject& root, const std::string& key, const std::string& text, float y, ScenarioUpdater& updater) {
-    RectTransform& rect = UI::CreateRect(root, "Question", {0.5f, 1}, {0, y}, {1300, 220});
+    RectTransform& rect = Orvik::MiniGames::StretchAcross(UI::CreateRect(root, "Question", {0.5f, 1}, {0, y}, {1300, 220}), 40);
     UI::Rounded(UI::AddImage(rect, Color::Rgba8(0, 0, 0, 110)), 40);
     Text& label = UI::AddText(UI::CreateFill(rect.GetGameObject(), "Text", 30), text, 54, TextAnchor::MiddleCenter, kInk);
     label.bestFit = true;
@@ -61,6 +62,7 @@ void BuildLockPick(GameObject& root, const GameSceneOptions& options, ScenarioUp
     updater.game = game;
     Question(root, "text-question-lockpick", "Crochetez la serrure du coffre : ouvrez chaque goupille.", -420, updater);
     RectTransform& row = UI::CreateRect(root, "Locks", {0.5f, 0.5f}, {0, options.landscape ? -60.f : -20.f}, {1300, 1000});
+    if (!options.landscape) Orvik::MiniGames::StretchAcross(row, 40);
     UI::Rounded(UI::AddImage(row, kWood), 60);
     // The three pictures of an indicator: closed, open, and "not there yet" while dragging.
     auto indicator = [&](const char* name, Color color, float x) -> Image& {
@@ -73,7 +75,7 @@ void BuildLockPick(GameObject& root, const GameSceneOptions& options, ScenarioUp
     game.UnlockIndicator = indicator("UnlockIndicator", Color::Rgba8(80, 210, 100), 20);
     game.WrongIndicator = indicator("WrongIndicator", Color::Rgba8(240, 170, 40), 40);
     game.DragLimit = {-kSlotHeight / 2 + 100, kSlotHeight / 2 - 100};
-    game.rowWidth = 1200;
+    game.rowWidth = 0;  // the row's own width
     for (int i = 0; i < kMaxLocks; ++i) {
         RectTransform& column = UI::CreateRect(row.GetGameObject(), "Lock" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {190, 960});
         RectTransform& lamp = UI::CreateRect(column.GetGameObject(), "Indicator", {0.5f, 1}, {0, -90}, {130, 130});
@@ -112,6 +114,7 @@ void BuildSelection(GameObject& root, const GameSceneOptions& options, ScenarioU
     Question(root, "text-question-selectiongame", "Cochez tous les disques pleins.", -420, updater);
     const Vector2 viewSize = options.landscape ? Vector2{1800, 900} : Vector2{1300, 1200};
     RectTransform& view = UI::CreateRect(root, "ScrollView", {0.5f, 0.5f}, {0, options.landscape ? -40.f : -120.f}, viewSize);
+    if (!options.landscape) Orvik::MiniGames::StretchAcross(view, 40);
     UI::Rounded(UI::AddImage(view, Color::Rgba8(255, 255, 255, 40)), 40);
     RectTransform& viewport = UI::CreateFill(view.GetGameObject(), "Viewport", 10);
     UI::AddImage(viewport, Color::White());
@@ -120,8 +123,8 @@ void BuildSelection(GameObject& root, const GameSceneOptions& options, ScenarioU
     grid.SetAnchors({0, 0.5f}, {1, 0.5f});
     grid.sizeDelta = {0, viewSize.y};
     grid.GetGameObject().AddComponentWith<GridLayoutGroup>([](GridLayoutGroup& g) {
-        g.cellSize = {380, 380};
-        g.spacing = {40, 40};
+        g.cellSize = {340, 340};
+        g.spacing = {36, 36};
         g.padding = {30, 30, 30, 30};
         g.childAlignment = TextAnchor::UpperCenter;
     });
@@ -141,7 +144,7 @@ void BuildSelection(GameObject& root, const GameSceneOptions& options, ScenarioU
     game.CheckMark = UI::AddImage(mark, Color::White(), TintedDisc(96, Color::Rgba8(70, 190, 90)));
     mark.GetGameObject().SetActive(false);
     game.makeItem = [g = Ref<SelectionGame>(game)](GameObject& parent, int index) -> ClickableItem& {
-        Button& b = UI::CreateButton(parent, "Item" + std::to_string(index), "", {0.5f, 0.5f}, {0, 0}, {380, 380},
+        Button& b = UI::CreateButton(parent, "Item" + std::to_string(index), "", {0.5f, 0.5f}, {0, 0}, {340, 340},
                                      Color::Rgba8(250, 245, 235));
         UI::Rounded(*b.GetComponent<Image>(), 36);
         if (auto* label = b.GetGameObject().GetComponentInChildren<Text>()) label->GetGameObject().SetActive(false);

@@ -4,6 +4,7 @@
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/framework/scene_template.h"
+#include "minigames/framework/stretch.h"
 #include "minigames/framework/touch_feedback.h"
 #include "minigames/puzzles/multiple_choice_text/multiple_choice_text_game.h"
 
@@ -26,9 +27,10 @@ MCT_ReactionPage& ReactionPage(GameObject& root, const char* name, const char* t
     titleText.fontStyle = FontStyle::Bold;
     const Vector2 pictureSize = options.landscape ? Vector2{900, 700} : Vector2{1100, 820};
     RectTransform& picture = UI::CreateRect(o, "ReactionImage", {0.5f, 1}, {0, -200 - pictureSize.y / 2}, pictureSize);
+    Orvik::MiniGames::StretchAcross(picture, 50);
     reaction.ReactionImage = UI::AddImage(picture);
     reaction.ReactionImage->preserveAspect = true;
-    RectTransform& text = UI::CreateRect(o, "ReactionText", {0.5f, 0}, {0, 480}, {1200, 420});
+    RectTransform& text = Orvik::MiniGames::StretchAcross(UI::CreateRect(o, "ReactionText", {0.5f, 0}, {0, 480}, {1200, 420}), 50);
     reaction.ReactionText = UI::AddText(text, "", 50, TextAnchor::MiddleCenter, kInk);
     reaction.ReactionText->bestFit = true;
     reaction.ReactionText->minSize = 28;
@@ -51,7 +53,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     RectTransform& question = UI::CreateFill(root, "QuestionPage");
     question.SetOffsets({60, 60}, {-60, -240});
     game.QuestionPage = question.GetGameObject();
-    RectTransform& narration = UI::CreateRect(question.GetGameObject(), "Narration", {0.5f, 1}, {0, -330}, {1300, 620});
+    RectTransform& narration =
+        Orvik::MiniGames::StretchAcross(UI::CreateRect(question.GetGameObject(), "Narration", {0.5f, 1}, {0, -330}, {1300, 620}), 0);
     UI::Rounded(UI::AddImage(narration, kPaper), 60);
     game.NarrationBlock = narration.GetGameObject();
     Text& narrationText = UI::AddText(UI::CreateFill(narration.GetGameObject(), "Text", 50), "", 54, TextAnchor::MiddleCenter, kInk);
@@ -62,7 +65,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         "Au fond de la bibliothèque, un vieux coffre est fermé par trois serrures. Un parchemin dit : « Seule la clé de "
         "celui qui écrit sans parler ouvrira ». Quelle clé prenez-vous ?";
 
-    RectTransform& answers = UI::CreateRect(question.GetGameObject(), "Answers", {0.5f, 0}, {0, 560}, {1240, 900});
+    RectTransform& answers =
+        Orvik::MiniGames::StretchAcross(UI::CreateRect(question.GetGameObject(), "Answers", {0.5f, 0}, {0, 560}, {1240, 900}), 30);
     answers.GetGameObject().AddComponentWith<VerticalLayoutGroup>([](VerticalLayoutGroup& g) {
         g.spacing = 36;
         g.childForceExpandHeight = false;
