@@ -9,16 +9,17 @@
 
 namespace Orvik::MiniGames {
 
+// An object not on screen (yet) has nothing to show: it keeps its rest pose.
 void TouchFeedback::Shake() {
     StopAllRoutines();
     Settle();
-    StartRoutine(Play(true));
+    if (IsActiveAndEnabled()) StartRoutine(Play(true));
 }
 
 void TouchFeedback::Pop() {
     StopAllRoutines();
     Settle();
-    StartRoutine(Play(false));
+    if (IsActiveAndEnabled()) StartRoutine(Play(false));
 }
 
 void TouchFeedback::OnDisable() { Settle(); }

@@ -119,8 +119,12 @@ TEST(EncodeAnswer, TheLayoutFollowsWhatTheSceneGives) {
         EXPECT_EQ(s.Shown(s.game->OnlySoundBlock), c.block == 2) << c.what;
         EXPECT_EQ(s.Shown(s.game->QuestionSoundBlock), c.block == 3) << c.what;
         EXPECT_EQ(s.game->CodeImage->GetGameObject().ActiveSelf(), c.block == 4) << c.what;
-        if (c.block == 1) EXPECT_EQ(s.game->OnlyQuestionBlock.Question->text, "Qui suis-je ?");
-        if (c.block == 4) EXPECT_EQ(s.game->CodeImage->sprite->texture->Width(), 8);
+        if (c.block == 1) {
+            EXPECT_EQ(s.game->OnlyQuestionBlock.Question->text, "Qui suis-je ?");
+        }
+        if (c.block == 4) {
+            EXPECT_EQ(s.game->CodeImage->sprite->texture->Width(), 8);
+        }
     }
 }
 

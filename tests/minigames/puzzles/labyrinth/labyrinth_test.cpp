@@ -167,7 +167,9 @@ TEST(LabyrinthLayouts, GridsThatCannotBeALabyrinthAreRefused) {
         std::string why;
         const auto layout = Rovanter::Labyrinth::ParseLayout(c.grid, &why);
         EXPECT_EQ(layout.has_value(), c.why == nullptr) << c.grid;
-        if (c.why) EXPECT_EQ(why, c.why);
+        if (c.why) {
+            EXPECT_EQ(why, c.why);
+        }
     }
     EXPECT_TRUE(Rovanter::Labyrinth::ParseLayout(Rovanter::Labyrinth::kBoxwoodGarden).has_value());
 }

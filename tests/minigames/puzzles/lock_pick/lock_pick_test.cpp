@@ -67,7 +67,9 @@ TEST_F(LockPickFixture, ReleasingInsideTheToleranceOpensThePinAndOutsideDropsItW
     for (Release r : {Release{1.25f, false}, Release{-1.25f, false}, Release{0.75f, true}}) {
         DragTo(0, lock.frictionPoint + r.offsetShare * lock.tolerance);
         EXPECT_EQ(lock.State == LockState::UNLOCKED, r.opens) << r.offsetShare;
-        if (!r.opens) EXPECT_FLOAT_EQ(lock.BarY(), lock.startPosition) << "the bar drops back";
+        if (!r.opens) {
+            EXPECT_FLOAT_EQ(lock.BarY(), lock.startPosition) << "the bar drops back";
+        }
     }
     EXPECT_EQ(game->Errors(), 2);
     EXPECT_FLOAT_EQ(lock.BarY(), lock.frictionPoint) << "an open pin snaps to its point and stays";

@@ -129,7 +129,9 @@ TEST(MultipleChoiceText, WhichAssetsMakeTheAnswers) {
         MctScene s;
         s.Load(c.assets(s));
         EXPECT_EQ(s.Labels(), c.labels) << c.what;
-        if (c.logged) EXPECT_TRUE(s.h.log().ContainsSubstring(c.logged)) << c.what;
+        if (c.logged) {
+            EXPECT_TRUE(s.h.log().ContainsSubstring(c.logged)) << c.what;
+        }
         for (size_t i = 0; i < s.game->ListOfInterraction.size() && c.labels.size() > 1; ++i)
             EXPECT_EQ(s.game->ListOfInterraction[i].ReactionText, "Réaction " + std::to_string(i)) << c.what << " keeps each answer's values";
         s.Play();
