@@ -210,7 +210,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     workshop.description =
         "L'horloger a laissé son atelier en désordre : rangez ses outils, reliez, tournez et tracez pour remettre "
         "la grande horloge en marche.\n\nTidy the clockmaker's workshop and start the great clock again.";
-    return {park, cabinet, studio, workshop};
+    ScenarioListing clockmaker;
+    clockmaker.id = 5;
+    clockmaker.title = "Le secret de l'horloger";
+    clockmaker.subtitle = "Riddles, locks and a maze in a clockmaker's house";
+    clockmaker.description =
+        "Crochetez le coffre de l'horloger, répondez à ses énigmes, déchiffrez son billet et trouvez la sortie du "
+        "labyrinthe de buis pour percer son secret.\n\nPick locks, answer riddles and find your way through the maze.";
+    return {park, cabinet, studio, workshop, clockmaker};
 }
 
 HttpSettings Settings::Http() const {

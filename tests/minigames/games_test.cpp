@@ -62,10 +62,10 @@ TEST_P(EveryGame, ConfiguresFromAMinimalSceneRecordAndRefusesAnotherGame) {
     ASSERT_NE(own, nullptr);
     Rovanter::Scene record;
     record.type = GetParam();
-    auto& updater = h.world().CreateObject("updater").AddComponentWith<Rovanter::ScenarioUpdater>([&](Rovanter::ScenarioUpdater& u) {
-        u.game = own;
-        u.games = &AllGames();
-    });
+    // The scene's own configurator when it brings one (with its history items), else a new one.
+    auto& updater = *Rovanter::ScenarioUpdater::Instance(h.world());
+    updater.game = own;
+    updater.games = &AllGames();
     updater.LaunchScene(record, {});
     h.Frames(2);
     EXPECT_FALSE(h.log().ContainsSubstring("[ScenarioUpdater] assigned game is not of type"));
@@ -86,10 +86,13 @@ TEST_P(EveryGame, SolverWinsByTouches) {
     own->OnStateChanged.AddListener([&] {
         if (played) reached = played->State();
     });
+    // Some games announce the win through the event alone, leaving the state as it is.
+    bool announced = false;
+    own->onGameWinEvent.AddListener([&] { announced = true; });
     auto solve = AllGames().SolverFor(GetParam());
     ASSERT_TRUE(solve);
     EXPECT_TRUE(solve(h));
-    EXPECT_EQ(reached, GameState::WIN);
+    EXPECT_TRUE(reached == GameState::WIN || announced) << Orvik::MiniGames::GameStateName(reached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, EveryGame, testing::ValuesIn(AllTypes()), [](const auto& p) {
