@@ -196,7 +196,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     cabinet.description =
         "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
         "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are.";
-    return {park, cabinet};
+    ScenarioListing castle;
+    castle.id = 6;
+    castle.title = "La fête au château";
+    castle.subtitle = "Skill games at the castle fair";
+    castle.description =
+        "Lance-pierre, verger, dragon et miroirs : quatre épreuves d'adresse pour gagner la clef de la crypte. "
+        "Comptez un quart d'heure.\n\nFour skill games at the castle fair.";
+    return {park, cabinet, castle};
 }
 
 HttpSettings Settings::Http() const {
