@@ -217,7 +217,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     clockmaker.description =
         "Crochetez le coffre de l'horloger, répondez à ses énigmes, déchiffrez son billet et trouvez la sortie du "
         "labyrinthe de buis pour percer son secret.\n\nPick locks, answer riddles and find your way through the maze.";
-    return {park, cabinet, studio, workshop, clockmaker};
+    ScenarioListing castle;
+    castle.id = 6;
+    castle.title = "La fête au château";
+    castle.subtitle = "Skill games at the castle fair";
+    castle.description =
+        "Lance-pierre, verger, dragon et miroirs : quatre épreuves d'adresse pour gagner la clef de la crypte. "
+        "Comptez un quart d'heure.\n\nFour skill games at the castle fair.";
+    return {park, cabinet, studio, workshop, clockmaker, castle};
 }
 
 HttpSettings Settings::Http() const {

@@ -48,6 +48,9 @@ public:
     Engine::Routine WaitToWin();
 
     virtual void ResetGame();
+    // The scene's countdown reached zero: a loss, unless the game decides otherwise (a score
+    // reached by then may win).
+    virtual void OnTimeDone() { LoseGame(); }
 
 protected:
     virtual void InitGameBase();

@@ -20,7 +20,7 @@ void TemplateAssetsReferences::OnEnable() {
     auto button = [](const Engine::Ref<Engine::GameObject>& o) { return o ? o->GetComponent<Engine::Button>() : nullptr; };
 
     if (Utility::Timer* tm = t.Get(); tm && tm->delay > 0)
-        Connect(tm, &tm->onTimeDoneEvent, [g] { if (g) g->LoseGame(); });
+        Connect(tm, &tm->onTimeDoneEvent, [g] { if (g) g->OnTimeDone(); });
     Connect(game, &game->onGameWinEvent, [t, winRef] {
         if (t) t->PauseTimer();
         if (winRef) winRef->DisplayPopup();
