@@ -196,7 +196,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     cabinet.description =
         "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
         "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are.";
-    return {park, cabinet};
+    ScenarioListing festival;
+    festival.id = 7;
+    festival.title = "Le festival du moulin";
+    festival.subtitle = "Music, reflexes and a breath of wind";
+    festival.description =
+        "Le meunier prépare le festival : faites sonner les cloches, jouez au piano, chassez les taupes du potager "
+        "et soufflez sur les feuilles mortes.\n\nHelp the miller get the village festival ready.";
+    return {park, cabinet, festival};
 }
 
 HttpSettings Settings::Http() const {
