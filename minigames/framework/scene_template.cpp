@@ -189,6 +189,9 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
         }
         if (World* world = canvas.GetWorld(); world && !IsLandscape(world->screen.orientation))
             world->screen.SetOrientation(ScreenOrientation::Landscape);
+    } else if (World* world = canvas.GetWorld(); world && IsLandscape(world->screen.orientation)) {
+        // An upright scene after a sideways one turns the phone back.
+        world->screen.SetOrientation(ScreenOrientation::Portrait);
     }
 
     // ---- header: tutorial button, timer, pass button, error panel

@@ -100,3 +100,43 @@ convert -background none -font DejaVu-Serif-Bold -pointsize 64 -fill '#8c2f39' l
 convert -size 900x200 xc:'#f4ead5' -stroke '#b08d57' -strokewidth 6 -fill none -draw 'roundrectangle 8,8 891,191 24,24' \
     -stroke none -font DejaVu-Sans-Bold -pointsize 64 -fill '#4a3b2a' -gravity center -annotate +0+0 'Ré · Fa · La · Do · La · Fa' \
     "$out/glasses-tune.png"
+
+# ---- the kitchen garden (portrait whack-a-mole): moles to chase, a hedgehog to spare
+convert -size 768x934 gradient:'#8ecae6-#cde7b0' -fill '#6a994e' -draw 'rectangle 0,300 768,934' \
+    -fill '#7a5230' -draw 'rectangle 0,520 768,560' -draw 'rectangle 0,760 768,800' \
+    -fill '#a7c957' -draw 'ellipse 120,330 90,30 0 360' -draw 'ellipse 620,320 110,36 0 360' \
+    -fill '#f2e8cf' -draw 'circle 660,90 660,40' -quality 80 "$out/garden.jpg"
+convert -size 300x190 xc:none -fill '#386641' -draw 'ellipse 150,120 145,70 0 360' \
+    -fill '#6a994e' -draw 'ellipse 90,95 70,55 0 360' -draw 'ellipse 210,95 70,55 0 360' -draw 'ellipse 150,70 70,55 0 360' \
+    -fill '#a7c957' -draw 'ellipse 150,75 30,22 0 360' "$out/cabbage.png"
+convert -size 220x240 xc:none -fill '#5e4b3c' -draw 'ellipse 110,140 90,100 0 360' \
+    -fill '#d4b08c' -draw 'ellipse 110,165 55,55 0 360' \
+    -fill '#1b1b1b' -draw 'circle 80,110 80,98' -draw 'circle 140,110 140,98' \
+    -fill '#ffffff' -draw 'circle 84,106 84,102' -draw 'circle 144,106 144,102' \
+    -fill '#f28482' -draw 'ellipse 110,145 18,12 0 360' \
+    -fill '#f5f5f5' -draw 'rectangle 100,165 108,180' -draw 'rectangle 112,165 120,180' \
+    -fill '#d4b08c' -draw 'ellipse 30,200 30,18 0 360' -draw 'ellipse 190,200 30,18 0 360' "$out/mole.png"
+convert -size 240x220 xc:none -fill '#6b4f3a' -stroke '#3e2c20' -strokewidth 4 \
+    -draw 'path "M 20,180 L 40,60 L 70,110 L 90,30 L 120,100 L 150,25 L 170,100 L 200,55 L 220,180 Z"' \
+    -stroke none -fill '#e9c46a' -draw 'ellipse 120,160 80,50 0 360' \
+    -fill '#1b1b1b' -draw 'circle 95,150 95,140' -draw 'circle 145,150 145,140' -draw 'circle 120,185 120,176' \
+    "$out/hedgehog.png"
+
+# ---- the attic (landscape whack-a-mole): mice behind flour sacks, the miller's cat to leave alone
+convert -size 1024x678 gradient:'#5c4033-#2e1f18' -fill '#7f5539' -draw 'rectangle 0,520 1024,678' \
+    -stroke '#3b2a20' -strokewidth 10 -draw 'line 0,120 512,0' -draw 'line 1024,120 512,0' \
+    -stroke none -fill 'rgba(255,230,170,0.25)' -draw 'polygon 470,60 554,60 640,520 380,520' -quality 80 "$out/attic.jpg"
+convert -size 280x300 xc:none -fill '#e9dcc3' -stroke '#b59f7b' -strokewidth 6 \
+    -draw 'path "M 60,40 C 20,120 20,250 50,290 L 230,290 C 260,250 260,120 220,40 Z"' \
+    -stroke '#b59f7b' -draw 'line 60,40 220,40' -stroke none -fill '#b59f7b' -font DejaVu-Sans-Bold -pointsize 46 \
+    -draw "text 52,190 'FARINE'" "$out/sack.png"
+convert -size 200x200 xc:none -fill '#9e9e9e' -draw 'ellipse 100,120 70,60 0 360' \
+    -draw 'circle 45,60 45,25' -draw 'circle 155,60 155,25' -fill '#f4acb7' -draw 'circle 45,60 45,40' -draw 'circle 155,60 155,40' \
+    -fill '#1b1b1b' -draw 'circle 75,110 75,100' -draw 'circle 125,110 125,100' -fill '#f4acb7' -draw 'circle 100,140 100,130' \
+    -stroke '#5a5a5a' -strokewidth 3 -draw 'line 40,140 85,140' -draw 'line 115,140 160,140' "$out/mouse.png"
+convert -size 240x240 xc:none -fill '#f4a261' -draw 'ellipse 120,140 95,85 0 360' \
+    -draw 'polygon 35,90 55,10 100,70' -draw 'polygon 205,90 185,10 140,70' \
+    -fill '#2a9d8f' -draw 'ellipse 85,125 16,20 0 360' -draw 'ellipse 155,125 16,20 0 360' \
+    -fill '#1b1b1b' -draw 'ellipse 85,125 5,16 0 360' -draw 'ellipse 155,125 5,16 0 360' \
+    -fill '#e76f51' -draw 'polygon 110,160 130,160 120,172' \
+    -stroke '#6d3b1f' -strokewidth 3 -draw 'line 40,165 100,170' -draw 'line 140,170 200,165' "$out/cat.png"

@@ -76,6 +76,26 @@ def piano():
     return assets
 
 
+def moles(title, background, obstacle, holes, friend, foe, foe_value, size_obstacle, size_target):
+    """Obstacles at `holes` ([x, y] of each); a target rises from behind each one. The target
+    behind the middle obstacle is the one not to touch."""
+    assets = [text("title", title), file("image-background", background)]
+    for i, (x, y) in enumerate(holes):
+        k = f"image-obstacle-{i}"
+        assets += [file(k, obstacle), anchor(f"anchor-obstacle-{i}", f"[{x},{y}]", k),
+                   anchor(f"size-obstacle-{i}", size_obstacle, k, "Size")]
+    for i, (x, y) in enumerate(holes):
+        k = f"image-target-{i}"
+        bad = i == len(holes) // 2
+        assets += [file(k, foe if bad else friend), anchor(f"anchor-target-{i}", f"[{x},{round(y - 0.02, 3)}]", k),
+                   anchor(f"destination-target-{i}", f"[{x},{round(y + 0.1, 3)}]", k),
+                   anchor(f"size-target-{i}", size_target, k, "Size"),
+                   {"key": f"valuetoadd-target-{i}", "type": "Text", "value": str(foe_value if bad else 1), "refKey": k},
+                   {"key": f"waitingtime-target-{i}", "type": "Text", "value": str(1.0 + 0.3 * (i % 3)), "refKey": k},
+                   {"key": f"speed-target-{i}", "type": "Text", "value": str(30 + 6 * (i % 4)), "refKey": k}]
+    return assets
+
+
 def scenes():
     """Every scene, in playing order: (stage key, stage name, scene)."""
     return [
@@ -85,6 +105,16 @@ def scenes():
                                                       piano(), reward=15)),
         ("stage-salon", "Le salon de musique", scene("scene-verres", "MusicGame_Landscape", "Les verres de cristal", 2, "",
                                                       glasses(), reward=15, loot=["partition"])),
+        ("stage-potager", "Le potager", scene("scene-taupes", "WhackAMole", "Les taupes du potager", 1, "",
+                                              moles("Chassez les taupes, épargnez le hérisson", "garden.jpg", "cabbage.png",
+                                                    [(0.2, 0.62), (0.5, 0.62), (0.8, 0.62), (0.3, 0.36), (0.7, 0.36)],
+                                                    "mole.png", "hedgehog.png", -1, "[0.26,0.11]", "[0.17,0.13]"),
+                                              tag="8", attempts=3)),
+        ("stage-potager", "Le potager", scene("scene-grenier", "WhackAMole_Landscape", "Les souris du grenier", 2, "",
+                                              moles("Chassez les souris, pas le chat", "attic.jpg", "sack.png",
+                                                    [(0.15, 0.3), (0.38, 0.3), (0.62, 0.3), (0.85, 0.3)],
+                                                    "mouse.png", "cat.png", -2, "[0.16,0.3]", "[0.12,0.16]"),
+                                              tag="10", attempts=3)),
     ]
 
 
@@ -93,11 +123,12 @@ def main():
     for stage_key, stage_name, s in scenes():
         st = stages.setdefault(stage_key, {"key": stage_key, "name": stage_name, "order": len(stages) + 1, "x": 0, "y": 0, "scenes": []})
         st["scenes"].append(s)
-    # The last scene of each stage leads on to the next stage's first.
+    # Every scene leads on to the next one in playing order; the last ends the scenario.
     ordered = list(stages.values())
-    for a, b in zip(ordered, ordered[1:]):
-        a["scenes"][-1]["successSceneKey"] = b["scenes"][0]["key"]
-    ordered[-1]["scenes"][-1]["successSceneKey"] = ""
+    chain = [s for st in ordered for s in st["scenes"]]
+    for a, b in zip(chain, chain[1:]):
+        a["successSceneKey"] = b["key"]
+    chain[-1]["successSceneKey"] = ""
     scenario = {"id": ID, "name": "Le festival du moulin", "isMapBased": False, "isFreeOrder": False, "isLocationBased": False,
                 "language": "fr", "stages": ordered,
                 "scenarioAssets": [{"key": "icon-category", "type": "Image", "value": "/files/icon-category.png"}]}
