@@ -140,3 +140,17 @@ convert -size 240x240 xc:none -fill '#f4a261' -draw 'ellipse 120,140 95,85 0 360
     -fill '#1b1b1b' -draw 'ellipse 85,125 5,16 0 360' -draw 'ellipse 155,125 5,16 0 360' \
     -fill '#e76f51' -draw 'polygon 110,160 130,160 120,172' \
     -stroke '#6d3b1f' -strokewidth 3 -draw 'line 40,165 100,170' -draw 'line 140,170 200,165' "$out/cat.png"
+
+# ---- the orchard (drag-and-drop rush): apples into the basket the miller's donkey carries about
+convert -size 620x650 gradient:'#a8dadc-#f1faee' -fill '#81b29a' -draw 'rectangle 0,420 620,650' \
+    -fill '#6a994e' -draw 'circle 90,250 90,150' -draw 'circle 520,230 520,140' -draw 'circle 300,200 300,120' \
+    -fill '#7f5539' -draw 'rectangle 80,330 100,430' -draw 'rectangle 510,310 530,430' -draw 'rectangle 290,280 310,430' \
+    -fill '#e63946' -draw 'circle 60,230 60,218' -draw 'circle 120,270 120,258' -draw 'circle 540,200 540,188' \
+    -draw 'circle 280,180 280,168' -draw 'circle 330,230 330,218' -quality 80 "$out/orchard.jpg"
+convert -size 260x220 xc:none -fill '#b5835a' -stroke '#7f5539' -strokewidth 6 \
+    -draw 'path "M 20,80 L 240,80 L 210,210 L 50,210 Z"' \
+    -fill none -draw 'arc 40,0 220,160 180,360' \
+    -stroke '#7f5539' -strokewidth 4 -draw 'line 40,120 220,120' -draw 'line 45,160 215,160' "$out/basket.png"
+convert -size 200x200 xc:none -fill '#d62828' -draw 'circle 100,115 100,30' \
+    -fill '#6a994e' -draw 'ellipse 125,30 30,14 20 360' -stroke '#5a3e2b' -strokewidth 8 -draw 'line 100,40 95,10' \
+    -stroke none -fill 'rgba(255,255,255,0.45)' -draw 'ellipse 70,90 14,26 0 360' "$out/apple.png"

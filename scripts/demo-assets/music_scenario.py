@@ -96,6 +96,22 @@ def moles(title, background, obstacle, holes, friend, foe, foe_value, size_obsta
     return assets
 
 
+def rush():
+    return [text("title", "Les pommes du verger"), file("image-background", "orchard.jpg"), file("image-target", "basket.png"),
+            file("image-dragobject", "apple.png"),
+            {"key": "anchor-targetstartposition", "type": "Anchor", "value": "[0.5,0.6]"},
+            {"key": "size-target", "type": "Size", "value": "[0.3,0.22]"},
+            {"key": "enum-timerupconsequence", "type": "Text", "value": "Win"},
+            {"key": "float-targetspeed", "type": "Text", "value": "6"},
+            {"key": "int-GaugeMaxAmount", "type": "Text", "value": "10"},
+            {"key": "float-gaugechargeamount", "type": "Text", "value": "1.5"},
+            {"key": "float-gaugedecayamount", "type": "Text", "value": "1"},
+            {"key": "float-gaugedecaytics", "type": "Text", "value": "1.2"},
+            {"key": "float-gaugestartingamount", "type": "Text", "value": "4"},
+            {"key": "bool-looseifgaugeempty", "type": "Text", "value": "true"},
+            {"key": "bool-winifgaugefull", "type": "Text", "value": "true"}]
+
+
 def scenes():
     """Every scene, in playing order: (stage key, stage name, scene)."""
     return [
@@ -115,6 +131,8 @@ def scenes():
                                                     [(0.15, 0.3), (0.38, 0.3), (0.62, 0.3), (0.85, 0.3)],
                                                     "mouse.png", "cat.png", -2, "[0.16,0.3]", "[0.12,0.16]"),
                                               tag="10", attempts=3)),
+        ("stage-fete", "La fête", dict(scene("scene-verger", "DragnDropRush", "Les pommes du verger", 1, "", rush(), reward=20),
+                                        timer=45)),
     ]
 
 
