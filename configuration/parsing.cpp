@@ -30,6 +30,16 @@ std::optional<bool> ParseBool(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<int> ParseInt(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 std::optional<Engine::Vector2> ParseAnchor(std::string_view value) {
     while (!value.empty() && (value.front() == '[' || value.front() == ']')) value.remove_prefix(1);
     while (!value.empty() && (value.back() == '[' || value.back() == ']')) value.remove_suffix(1);

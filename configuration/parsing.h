@@ -30,6 +30,8 @@ bool IsNoAnchor(Engine::Vector2 v);
 std::optional<float> ParseFloat(std::string_view text);
 // "true"/"false" in any letter case.
 std::optional<bool> ParseBool(std::string_view text);
+// A whole number (32-bit, optional sign, surrounding spaces allowed); none otherwise.
+std::optional<int> ParseInt(std::string_view text);
 
 // Anchor coordinates (0..1 from the parent's lower-left) to the parent's units, origin at its centre.
 constexpr Engine::Vector2 SetAnchorPosition(Engine::Vector2 p, Engine::Vector2 s) {

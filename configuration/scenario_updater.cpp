@@ -39,9 +39,9 @@ SceneClips* ScenarioUpdater::ClipStore() const {
     return db ? &db->Content().sceneClips : nullptr;
 }
 
-Engine::AudioClipPtr ScenarioUpdater::Clip(const Asset& asset) {
+Engine::AudioClipPtr ScenarioUpdater::Clip(const Asset& asset, Engine::AudioClip::LoadMode mode) {
     SceneClips* clips = ClipStore();
-    return clips ? clips->Clip(asset) : nullptr;
+    return clips ? clips->Clip(asset, mode) : nullptr;
 }
 
 void ScenarioUpdater::OnDestroy() {

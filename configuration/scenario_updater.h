@@ -57,7 +57,7 @@ public:
 
     // The clip of one of the scene's audio assets, decoded once while the scene is played and
     // released when it is left; none before LaunchScene.
-    Engine::AudioClipPtr Clip(const Asset& asset);
+    Engine::AudioClipPtr Clip(const Asset& asset, Engine::AudioClip::LoadMode mode = Engine::AudioClip::LoadMode::Streamed);
 
     Scene& SceneData() { return sceneData_; }
     const Scenario& ScenarioData() const { return scenarioData_; }

@@ -29,14 +29,16 @@ class SceneClips {
     // The clip of `asset` (an asset of the entered scene), decoded from its local file as the
     // text after the last "." of its value says: none for an empty value or a file that does
     // not decode, and the same clip every time within the scene.
-    Engine::AudioClipPtr Clip(const Asset& asset);
+    // Loaded mode decodes the whole file into memory: short sounds that play many at once (notes).
+    Engine::AudioClipPtr Clip(const Asset& asset, Engine::AudioClip::LoadMode mode = Engine::AudioClip::LoadMode::Streamed);
 
     std::size_t Count() const { return clips_.size(); }
     const std::string& SceneKey() const { return sceneKey_; }
 
     // A streamed, non-positional clip of a file, decoded as Ogg Vorbis for the format "ogg" and
     // as MPEG audio otherwise; none (logged) when it cannot be decoded that way.
-    static Engine::AudioClipPtr Decode(const std::string& path, std::string_view format);
+    static Engine::AudioClipPtr Decode(const std::string& path, std::string_view format,
+                                       Engine::AudioClip::LoadMode mode = Engine::AudioClip::LoadMode::Streamed);
 
   private:
     std::map<std::string, Engine::AudioClipPtr, std::less<>> clips_;

@@ -124,4 +124,11 @@ void Harness::MultiDrag(const std::vector<std::vector<Vector2>>& paths) {
     Frames(1);
 }
 
+void Harness::HoldKey(Key key, float seconds) {
+    world_->input.KeyDown(key);
+    Seconds(seconds);
+    world_->input.KeyUp(key);
+    Frames(1);
+}
+
 }  // namespace Engine

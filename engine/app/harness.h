@@ -60,6 +60,8 @@ public:
     // Several fingers at once: each path is a list of points, one per frame; all start and end
     // together.
     void MultiDrag(const std::vector<std::vector<Vector2>>& paths);
+    // Holds a key down for `seconds` of game time, then lets it go.
+    void HoldKey(Key key, float seconds);
 
 private:
     std::unique_ptr<World> owned_;

@@ -209,8 +209,12 @@ bool SdlBackend::PumpEvents(World& world) {
             case SDLK_KP_ENTER: world.input.SubmitPressed(); break;
             case SDLK_ESCAPE:
             case SDLK_AC_BACK: world.input.BackPressed(); break;
+            case SDLK_SPACE: world.input.KeyDown(Key::Space); break;
             default: break;
             }
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_SPACE) world.input.KeyUp(Key::Space);
             break;
         default: break;
         }

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 
 namespace Engine {
@@ -36,6 +39,31 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, LoadMode mod
     // Decoded chunks are in the device's format: bytes per sample from the format's bit size.
     const double bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     clip->length_ = bytesPerSecond > 0 ? clip->chunk_->alen / bytesPerSecond : 0;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, const std::vector<float>& mono, int rate) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || mono.empty() || rate <= 0) return nullptr;
+    std::vector<Sint16> pcm(mono.size());
+    for (size_t i = 0; i < mono.size(); ++i)
+        pcm[i] = static_cast<Sint16>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f));
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, rate, format, static_cast<Uint8>(channels), frequency) < 0) return nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name = name;
+    cvt.len = static_cast<int>(pcm.size() * sizeof(Sint16));
+    clip->pcm_.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(clip->pcm_.data(), pcm.data(), static_cast<size_t>(cvt.len));
+    if (cvt.needed) {
+        cvt.buf = clip->pcm_.data();
+        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+        clip->pcm_.resize(static_cast<size_t>(cvt.len_cvt));
+    }
+    clip->chunk_ = Mix_QuickLoad_RAW(clip->pcm_.data(), static_cast<Uint32>(clip->pcm_.size()));
+    if (clip->chunk_ == nullptr) return nullptr;
+    clip->length_ = static_cast<double>(mono.size()) / rate;
     return clip;
 }
 

@@ -3,8 +3,10 @@
 // but allows one streamed clip at a time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -22,6 +24,9 @@ public:
     // device could not open at all.
     static std::shared_ptr<AudioClip> Load(const std::string& path, LoadMode mode = LoadMode::Loaded, std::string* error = nullptr,
                                            Decoder decoder = Decoder::Detect);
+    // A loaded clip of mono samples (-1..1) made in code at `rate` Hz, converted to the device's
+    // format; none when no sound device is open.
+    static std::shared_ptr<AudioClip> FromSamples(const std::string& name, const std::vector<float>& mono, int rate);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -37,6 +42,7 @@ private:
     AudioClip() = default;
     Mix_Chunk* chunk_ = nullptr;
     Mix_Music* music_ = nullptr;
+    std::vector<std::uint8_t> pcm_;  // the samples of a clip made in code, which its chunk points into
     double length_ = 0;
 };
 

@@ -4,12 +4,14 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
 namespace Engine {
 namespace {
 constexpr int kChannels = 32;
+constexpr int kBufferFrames = 512;
 }
 
 AudioDevice& AudioDevice::Install(World& world) {
@@ -30,7 +32,8 @@ AudioDevice::AudioDevice() {
 
 bool AudioDevice::TryOpen() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // 512 frames (11.6 ms at 44.1 kHz) between a touch and its sound: short enough for a piano.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -41,6 +44,11 @@ bool AudioDevice::TryOpen() {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
+    envelopes_.clear();
+    for (int i = 0; i < kChannels; ++i) {
+        envelopes_.push_back(std::make_unique<Envelope>());
+        envelopes_.back()->channels = std::max(channels, 1);
+    }
     rate_ = frequency;
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
@@ -70,6 +78,77 @@ bool AudioDevice::OwnsChannel(int channel, std::uint64_t play) const {
 }
 
 std::uint64_t AudioDevice::TakeMusic() { return musicOwner_ = nextPlay_++; }
+
+void AudioDevice::ApplyEnvelope(int, void* stream, int length, void* user) {
+    auto& e = *static_cast<Envelope*>(user);
+    if (e.restart.exchange(false)) e.gain = 0;
+    auto* samples = static_cast<Sint16*>(stream);
+    const int frames = length / static_cast<int>(sizeof(Sint16)) / e.channels;
+    const float target = e.releasing ? 0.0f : e.target.load();
+    const float step = e.step;
+    for (int f = 0; f < frames; ++f) {
+        if (e.gain < target) e.gain = std::min(target, e.gain + step);
+        else if (e.gain > target) e.gain = std::max(target, e.gain - step);
+        for (int c = 0; c < e.channels; ++c) {
+            Sint16& v = samples[f * e.channels + c];
+            v = static_cast<Sint16>(std::lround(static_cast<float>(v) * e.gain));
+        }
+    }
+    e.shown = e.gain;
+    if (e.releasing && e.gain <= 0) e.silent = true;
+}
+
+int AudioDevice::StartEnvelope(float gain, float attackSeconds) {
+    if (!open_) return -1;
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0 || static_cast<size_t>(channel) >= envelopes_.size()) return -1;
+    Envelope& e = *envelopes_[static_cast<size_t>(channel)];
+    Mix_UnregisterAllEffects(channel);
+    e.restart = true;
+    e.releasing = false;
+    e.silent = false;
+    e.target = std::clamp(gain, 0.0f, 1.0f);
+    e.step = 1.0f / std::max(1.0f, attackSeconds * static_cast<float>(rate_));
+    // Registered before the play, so the very first mixed samples already go through it.
+    Mix_RegisterEffect(channel, &AudioDevice::ApplyEnvelope, nullptr, &e);
+    return channel;
+}
+
+void AudioDevice::SetEnvelopeGain(int channel, float gain, float glideSeconds) {
+    if (channel < 0 || static_cast<size_t>(channel) >= envelopes_.size()) return;
+    Envelope& e = *envelopes_[static_cast<size_t>(channel)];
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    // The same target again leaves the glide (or the attack) under way as it is.
+    if (std::fabs(gain - e.target) < 1e-6f) return;
+    // The whole distance is covered in glideSeconds, however short or long it is.
+    const float distance = std::max(std::fabs(gain - e.shown.load()), 1e-4f);
+    e.step = distance / std::max(1.0f, glideSeconds * static_cast<float>(rate_));
+    e.target = gain;
+}
+
+void AudioDevice::ReleaseEnvelope(int channel, float seconds) {
+    if (channel < 0 || static_cast<size_t>(channel) >= envelopes_.size()) return;
+    Envelope& e = *envelopes_[static_cast<size_t>(channel)];
+    e.step = 1.0f / std::max(1.0f, seconds * static_cast<float>(rate_));
+    e.releasing = true;
+    // Whoever played it no longer does: a new play may not be handed this fading channel's owner.
+    channelOwner_[static_cast<size_t>(channel)] = 0;
+}
+
+float AudioDevice::EnvelopeGain(int channel) const {
+    if (channel < 0 || static_cast<size_t>(channel) >= envelopes_.size()) return 0;
+    return envelopes_[static_cast<size_t>(channel)]->shown;
+}
+
+void AudioDevice::OnInput(World&) {
+    for (size_t i = 0; i < envelopes_.size(); ++i) {
+        Envelope& e = *envelopes_[i];
+        if (!e.releasing || !e.silent) continue;
+        e.releasing = false;
+        e.silent = false;
+        Mix_HaltChannel(static_cast<int>(i));
+    }
+}
 
 }  // namespace Engine
 

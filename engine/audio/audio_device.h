@@ -4,7 +4,9 @@
 // find the device of their world; clips are loaded through it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,20 @@ public:
     std::uint64_t TakeChannel(int channel);
     bool OwnsChannel(int channel, std::uint64_t play) const;
     std::uint64_t TakeMusic();
+
+    // Smoothed gain of one channel, applied sample by sample on the mixer's thread: a play starts
+    // from silence, every change of volume glides, and a release fades to silence before the
+    // channel is halted (on the next frame), so notes begin and end without a click. A source
+    // asks for it (AudioSource::smoothGain); the channel's own mixer volume then stays at full.
+    // The free channel a play with an envelope would take (-1: all busy); its envelope starts
+    // at silence and rises to `gain` in `attackSeconds`.
+    int StartEnvelope(float gain, float attackSeconds);
+    void SetEnvelopeGain(int channel, float gain, float glideSeconds);
+    // Fades the channel out in `seconds`; the device halts it once silent.
+    void ReleaseEnvelope(int channel, float seconds);
+    // Gain the mixer applied last, 0..1 (tests and meters).
+    float EnvelopeGain(int channel) const;
+    void OnInput(World&) override;
     bool OwnsMusic(std::uint64_t play) const { return play != 0 && play == musicOwner_; }
 
 private:
@@ -49,6 +65,18 @@ private:
     std::string driver_;
     int rate_ = 0;
     std::vector<std::uint64_t> channelOwner_;
+    struct Envelope {
+        std::atomic<float> target{0};
+        std::atomic<float> step{1};       // largest change per sample frame
+        std::atomic<bool> restart{false};  // the next mix starts from silence
+        std::atomic<bool> releasing{false};
+        std::atomic<bool> silent{false};   // released and faded out
+        std::atomic<float> shown{0};
+        float gain = 0;                    // the mixer thread's own
+        int channels = 2;
+    };
+    static void ApplyEnvelope(int channel, void* stream, int length, void* user);
+    std::vector<std::unique_ptr<Envelope>> envelopes_;
     std::uint64_t musicOwner_ = 0;
     std::uint64_t nextPlay_ = 1;
     float masterVolume_ = 1;

@@ -26,6 +26,10 @@ bool AudioSource::StillMine() const {
 void AudioSource::ApplyVolume() const {
     const AudioDevice* device = Device();
     const float master = device ? device->MasterVolume() : 1.0f;
+    if (envelope_) {
+        Device()->SetEnvelopeGain(channel_, Mathf::Clamp01(volume) * master, glideSeconds);
+        return;
+    }
     const int v = static_cast<int>(std::lround(Mathf::Clamp01(volume) * master * MIX_MAX_VOLUME));
     if (music_) Mix_VolumeMusic(v);
     else Mix_Volume(channel_, v);
@@ -42,6 +46,20 @@ void AudioSource::Play() {
         play_ = device->TakeMusic();
     } else {
         music_ = false;
+        envelope_ = false;
+        if (smoothGain) {
+            const int free = device->StartEnvelope(Mathf::Clamp01(volume) * device->MasterVolume(), attackSeconds);
+            if (free < 0) return;
+            channel_ = Mix_PlayChannel(free, clip->Chunk(), loop ? -1 : 0);
+            if (channel_ < 0) {
+                Mix_UnregisterAllEffects(free);  // a later plain play of this channel must not inherit it
+                return;
+            }
+            Mix_Volume(channel_, MIX_MAX_VOLUME);
+            envelope_ = true;
+            play_ = device->TakeChannel(channel_);
+            return;
+        }
         channel_ = Mix_PlayChannel(-1, clip->Chunk(), loop ? -1 : 0);
         if (channel_ < 0) return;  // every channel is busy: the sound is dropped, as on a phone
         play_ = device->TakeChannel(channel_);
@@ -51,12 +69,14 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     if (StillMine()) {
-        if (music_) Mix_HaltMusic();
+        if (envelope_) Device()->ReleaseEnvelope(channel_, releaseSeconds);
+        else if (music_) Mix_HaltMusic();
         else Mix_HaltChannel(channel_);
     }
     play_ = 0;
     channel_ = -1;
     paused_ = false;
+    envelope_ = false;
 }
 
 void AudioSource::Pause() {

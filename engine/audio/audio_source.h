@@ -19,6 +19,13 @@ public:
     float volume = 1;  // 0..1
     bool loop = false;
     bool playOnAwake = false;  // play whenever the source becomes enabled
+    // Loaded clips only: the sound rises from silence in attackSeconds, volume changes glide,
+    // and Stop fades out in releaseSeconds, so that a start, a fade or a stop never clicks
+    // (AudioDevice::StartEnvelope). Instruments want it; effects that must start hard do not.
+    bool smoothGain = false;
+    float attackSeconds = 0.004f;
+    float releaseSeconds = 0.015f;
+    float glideSeconds = 0.015f;  // how long a volume change takes to arrive
 
     AudioSource() = default;
     // A copy has the settings, not the sound being played.
@@ -45,6 +52,7 @@ private:
     int channel_ = -1;       // of a loaded clip
     std::uint64_t play_ = 0; // this source's current play, as the device knows it
     bool music_ = false;
+    bool envelope_ = false;
     bool paused_ = false;
 };
 

@@ -16,6 +16,9 @@
 
 namespace Engine {
 
+// Keys that games read as held (the desktop's stand-ins for a device sensor).
+enum class Key { Space };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -37,6 +40,8 @@ public:
     void Backspace() { ++pendingBackspaces_; }
     void SubmitPressed() { pendingSubmit_ = true; }
     void BackPressed() { pendingBack_ = true; }
+    void KeyDown(Key key) { held_[static_cast<int>(key)] = true; }
+    void KeyUp(Key key) { held_[static_cast<int>(key)] = false; }
     // Wheel notches (positive: away from the user, which zooms in) with the mouse position.
     void Wheel(float notches, Vector2 position);
     // The right mouse button: a drag turns the emulated fingers about the press position.
@@ -64,6 +69,7 @@ public:
     int BackspacesThisFrame() const { return backspaces_; }
     bool SubmitThisFrame() const { return submit_; }
     bool BackThisFrame() const { return back_; }
+    bool KeyHeld(Key key) const { return held_[static_cast<int>(key)]; }
     // Wheel notches of this frame along y, and where the mouse was.
     float ScrollThisFrame() const { return scroll_; }
     Vector2 ScrollPosition() const { return scrollPosition_; }
@@ -80,6 +86,7 @@ private:
     int pendingBackspaces_ = 0, backspaces_ = 0;
     bool pendingSubmit_ = false, submit_ = false;
     bool pendingBack_ = false, back_ = false;
+    bool held_[1] = {};
 
     struct Emulation {
         bool active = false;

@@ -224,7 +224,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     castle.description =
         "Lance-pierre, verger, dragon et miroirs : quatre épreuves d'adresse pour gagner la clef de la crypte. "
         "Comptez un quart d'heure.\n\nFour skill games at the castle fair.";
-    return {park, cabinet, studio, workshop, clockmaker, castle};
+    ScenarioListing festival;
+    festival.id = 7;
+    festival.title = "Le festival du moulin";
+    festival.subtitle = "Music, reflexes and a breath of wind";
+    festival.description =
+        "Le meunier prépare le festival : faites sonner les cloches, jouez au piano, chassez les taupes du potager "
+        "et soufflez sur les feuilles mortes.\n\nHelp the miller get the village festival ready.";
+    return {park, cabinet, studio, workshop, clockmaker, castle, festival};
 }
 
 HttpSettings Settings::Http() const {

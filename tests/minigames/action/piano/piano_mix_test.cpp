@@ -1,0 +1,203 @@
+// What the keyboard sends to the speaker, read back from SDL's disk driver: several strings
+// sounding together are really mixed and stay below full scale, and a note's start, fade and
+// stop never jump (a click).
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/audio/audio_device.h"
+#include "piano_fixture.h"
+
+namespace PianoTesting {
+namespace {
+using Orvik::VirtualInstruments::InstrumentKey;
+using Piano::PianoGame;
+constexpr double kPi = 3.14159265358979323846;
+
+struct DiskOutput {
+    std::filesystem::path file = Dir() / ("speaker_" + std::to_string(std::rand()) + ".raw");
+    DiskOutput() {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "2", 1);
+    }
+    ~DiskOutput() {
+        unsetenv("SDL_AUDIODRIVER");
+        std::filesystem::remove(file);
+    }
+    // Stereo frames written so far.
+    std::int64_t Frames() const {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(file, ec);
+        return ec ? 0 : static_cast<std::int64_t>(bytes / 4);
+    }
+    // Left channel, -1..1.
+    std::vector<float> Left() const {
+        std::ifstream f(file, std::ios::binary);
+        std::vector<char> bytes{std::istreambuf_iterator<char>(f), {}};
+        std::vector<float> left(bytes.size() / 4);
+        for (size_t i = 0; i < left.size(); ++i) {
+            std::int16_t v;
+            std::memcpy(&v, bytes.data() + i * 4, 2);
+            left[i] = static_cast<float>(v) / 32768.0f;
+        }
+        return left;
+    }
+};
+
+// Energy of one frequency in a stretch of samples (Goertzel), normalised by its length.
+double Power(const std::vector<float>& s, size_t from, size_t to, double hz, int rate) {
+    const double w = 2 * kPi * hz / rate, coeff = 2 * std::cos(w);
+    double a = 0, b = 0;
+    for (size_t i = from; i < to && i < s.size(); ++i) {
+        const double c = s[i] + coeff * a - b;
+        b = a;
+        a = c;
+    }
+    const double n = static_cast<double>(to - from);
+    return (a * a + b * b - coeff * a * b) / (n * n);
+}
+
+struct MixFixture : DiskOutput, SceneFixture {
+    PianoGame* game = nullptr;
+    Engine::AudioDevice* device = nullptr;
+    MixFixture() : SceneFixture("PianoGame_Landscape") {
+        device = &Engine::AudioDevice::Install(h.world());
+    }
+    bool Start(std::vector<Asset> assets) {
+        if (!device->IsOpen() || device->DriverName() != "disk") return false;
+        if (!Load("PianoGame_Landscape", std::move(assets))) return false;
+        game = h.world().FindObjectOfType<PianoGame>();
+        return game != nullptr;
+    }
+    InstrumentKey* Key(const std::string& note) {
+        for (auto& k : game->Instrument->Keys)
+            if (k && k->note == note) return k.Get();
+        return nullptr;
+    }
+    // Steps frames until the speaker has received `seconds` more sound (wall time passes: the
+    // mixer runs on its own thread).
+    void Listen(double seconds) {
+        const int rate = device->SampleRate();
+        const std::int64_t until = Frames() + static_cast<std::int64_t>(seconds * rate);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // Game time follows the sound: a frame is stepped for each frame's worth of samples heard.
+        std::int64_t stepped = Frames();
+        const auto perFrame = static_cast<std::int64_t>(h.frameSeconds * static_cast<float>(rate));
+        while (Frames() < until && std::chrono::steady_clock::now() < deadline) {
+            while (stepped + perFrame <= Frames()) {
+                h.Frames(1);
+                stepped += perFrame;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // What the speaker has received so far.
+    std::vector<float> Close() { return Left(); }
+};
+
+TEST(PianoMix, AChordOfSixStringsIsMixedBelowFullScaleWithEveryNoteHeard) {
+    MixFixture m;
+    ASSERT_TRUE(m.Start({A("answer-note", "C4")}));
+    m.Listen(0.1);
+    const std::vector<std::string> chord{"C4", "E4", "G4", "A4", "C5", "E5"};
+    const std::int64_t struck = m.Frames();
+    for (const std::string& n : chord) m.Key(n)->PlayNote();
+    m.h.Frames(1);
+    EXPECT_EQ(m.game->Instrument->SoundingKeys(), 6);
+    m.Listen(0.8);
+    const int rate = m.device->SampleRate();
+    const std::vector<float> out = m.Close();
+    ASSERT_GT(out.size(), static_cast<size_t>(struck + rate / 2));
+
+    // Sum and clipping: full-scale samples are what a saturated mix leaves.
+    float peak = 0;
+    int clipped = 0;
+    for (float v : out) {
+        peak = std::max(peak, std::fabs(v));
+        if (std::fabs(v) >= 0.9999f) ++clipped;
+    }
+    EXPECT_EQ(clipped, 0);
+    EXPECT_LT(peak, 0.95f);
+    EXPECT_GT(peak, 0.2f) << "the chord is heard";
+
+    // Every note of the chord is in the mix, well above a note nobody played (D4 = 293.7 Hz).
+    const size_t from = static_cast<size_t>(struck) + static_cast<size_t>(rate / 10), to = from + static_cast<size_t>(rate / 4);
+    const double silentNote = Power(out, from, to, 293.66, rate);
+    for (const std::string& n : chord) {
+        const double p = Power(out, from, to, Orvik::VirtualInstruments::NoteFrequency(n), rate);
+        EXPECT_GT(p, 20 * silentNote) << n;
+    }
+}
+
+TEST(PianoMix, StrokesFadesRestrikesAndStopsNeverJump) {
+    MixFixture m;
+    ASSERT_TRUE(m.Start({A("answer-note", "C4")}));
+    const int rate = m.device->SampleRate();
+    // A hard clip: a cosine that starts at 0.6 of full scale and never fades. Played raw it
+    // would jump by 0.6 at the start and wherever it is cut.
+    std::vector<float> hard(static_cast<size_t>(rate * 3));
+    for (size_t i = 0; i < hard.size(); ++i) hard[i] = 0.6f * static_cast<float>(std::cos(2 * kPi * 440.0 * i / rate));
+    InstrumentKey* key = m.Key("A4");
+    key->ModifySound(Engine::AudioClip::FromSamples("hard", hard, rate));
+    key->sustain = 1.2f;
+    key->timeBetweenTwoSustainLoss = 0.1f;
+    key->sustainLostPerIteration = 0.1f;
+
+    m.Listen(0.05);
+    key->PlayNote();    // a stroke from silence
+    m.Listen(0.25);     // fading in steps
+    key->PlayNote();    // struck again while it sounds
+    m.Listen(0.2);
+    key->ReleaseNote(); // cut in the middle of a wave
+    m.Listen(0.2);
+    key->PlayNote();
+    m.Listen(1.5);      // the sustain runs out by itself
+    const std::vector<float> out = m.Close();
+
+    // The steepest a 440 Hz wave of 0.6 can move between samples is 0.6 * 2 pi 440 / rate.
+    const float wave = static_cast<float>(0.6 * 2 * kPi * 440.0 / rate);
+    float steepest = 0, loudest = 0;
+    for (size_t i = 1; i < out.size(); ++i) {
+        steepest = std::max(steepest, std::fabs(out[i] - out[i - 1]));
+        loudest = std::max(loudest, std::fabs(out[i]));
+    }
+    EXPECT_GT(loudest, 0.3f) << "the note was heard";
+    EXPECT_LT(steepest, wave * 1.25f) << "a step larger than the wave itself is a click";
+    EXPECT_LT(std::fabs(out.back()), 0.01f) << "the sustain ran out to silence";
+}
+
+TEST(PianoMix, ReplacementSoundsReplaceTheirKeysOnlyAndOneThatFailsKeepsTheBuiltInOne) {
+    MixFixture m;
+    const auto wav = Dir() / "bell.wav", ogg = Dir() / "bell.ogg", broken = Dir() / "broken.ogg";
+    const std::string tone = "sox -q -n -r 22050 '" + wav.string() + "' synth 0.4 pluck 330 2>/dev/null";
+    ASSERT_EQ(std::system(tone.c_str()), 0) << "sox is needed";
+    ASSERT_EQ(std::system(("sox -q '" + wav.string() + "' '" + ogg.string() + "'").c_str()), 0);
+    std::ofstream(broken) << "OggS but nothing after";
+    ASSERT_TRUE(m.Start({A("answer-note", "E4"), File("sound-note-e", ogg.string(), "Audio", "", "E4"),
+                         File("sound-note-g", broken.string(), "Audio", "", "G4")}));
+    const auto* builtIn = m.game->Instrument->linkedInstrument.Find("G4");
+    ASSERT_NE(builtIn, nullptr);
+    ASSERT_TRUE(builtIn->sound);
+    EXPECT_EQ(m.Key("G4")->audioSource->clip, builtIn->sound) << "the undecodable sound leaves the key its own";
+    EXPECT_TRUE(m.h.log().ContainsSubstring("asset \"sound-note-g\": the sound does not decode; the key \"G4\" keeps its own"));
+    EXPECT_NE(m.Key("E4")->audioSource->clip, m.game->Instrument->linkedInstrument.Find("E4")->sound);
+    EXPECT_EQ(m.Key("C4")->audioSource->clip, m.game->Instrument->linkedInstrument.Find("C4")->sound);
+    m.Close();
+}
+
+TEST(PianoMix, TwoSoundsForOneNoteStopTheConfiguration) {
+    MixFixture m;
+    const auto wav = Dir() / "twice.wav";
+    ASSERT_EQ(std::system(("sox -q -n -r 22050 '" + wav.string() + "' synth 0.2 pluck 440 2>/dev/null").c_str()), 0);
+    ASSERT_TRUE(m.Start({A("answer-note", "A4"), File("sound-note-1", wav.string(), "Audio", "", "A4"),
+                         File("sound-note-2", wav.string(), "Audio", "", "A4")}));
+    EXPECT_TRUE(m.h.log().ContainsSubstring("asset \"sound-note-2\": a second sound for the note \"A4\"; the configuration stops"));
+    EXPECT_TRUE(m.game->notesToPlay.empty()) << "SetContent was not called with the scene's melody";
+    m.Close();
+}
+
+}  // namespace
+}  // namespace PianoTesting
