@@ -196,7 +196,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     cabinet.description =
         "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
         "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are.";
-    return {park, cabinet};
+    ScenarioListing lighthouse;
+    lighthouse.id = 8;
+    lighthouse.title = "La lettre du phare";
+    lighthouse.subtitle = "A story told by the lighthouse keeper";
+    lighthouse.description =
+        "La gardienne du phare vous raconte, en paroles et en bande dessinée, l'histoire d'une lettre que la mer "
+        "a gardée des années.\n\nThe lighthouse keeper tells the story of a letter the sea kept for years.";
+    return {park, cabinet, lighthouse};
 }
 
 HttpSettings Settings::Http() const {
