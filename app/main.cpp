@@ -26,6 +26,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
 #include "minigames/all_games.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace {
 
@@ -263,6 +264,7 @@ int Run(int argc, char** argv) {
     Engine::World world;
     Engine::UISystem::Install(world);
     RegisterScenes(world, loaded.settings);
+    Orvik::Utility::StartInterfaceLanguage(world);
     return run.headless ? RunHeadless(world, run) : RunWindow(world, run);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/factory.h"
 #include "minigames/framework/scene_template.h"
+#include "narrative/localisation/language_choice.h"
 #include "narrative/comics/comic_controller.h"
 #include "ui/typewriter_text.h"
 #include "ui/ui_zoom_image.h"
@@ -62,6 +63,9 @@ Button& TurnButton(GameObject& root, std::string name, std::string label, float 
 
 void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     using namespace Engine;
+    auto tr = [&](std::string_view key, std::string_view builtIn) {
+        return Orvik::Utility::InterfaceText(scene.GetWorld(), key, builtIn);
+    };
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
     UI::AddImage(UI::CreateFill(root, "Backdrop"), kBackdrop);
@@ -92,15 +96,15 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         [&](ScrollViewHelper& h) { h.scrollView = captionScroll; });
 
     const Ref<Orvik::MiniGames::ComicController> g(game);
-    Button& previous = TurnButton(root, "PreviousPage", "‹  Retour", 0, kTurn);
+    Button& previous = TurnButton(root, "PreviousPage", tr("comic-previous", "‹  Retour"), 0, kTurn);
     previous.onClick.AddConfiguredListener([g] {
         if (g) g->ChangePage(false);
     });
-    Button& next = TurnButton(root, "NextPage", "Suivant  ›", 1, kTurn);
+    Button& next = TurnButton(root, "NextPage", tr("comic-next", "Suivant  ›"), 1, kTurn);
     next.onClick.AddConfiguredListener([g] {
         if (g) g->ChangePage(true);
     });
-    Button& finish = TurnButton(root, "Finish", "Terminer  ✓", 1, kFinish);
+    Button& finish = TurnButton(root, "Finish", tr("comic-finish", "Terminer  ✓"), 1, kFinish);
     finish.onClick.AddConfiguredListener([g] {
         if (g) g->ChangePage(true);
     });

@@ -1,6 +1,7 @@
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/framework/scene_template.h"
+#include "narrative/localisation/language_choice.h"
 #include "narrative/dialog/dialog_game.h"
 #include "narrative/dialog/dialog_scene_parts.h"
 
@@ -21,6 +22,9 @@ constexpr int kTextSize = 62;
 
 void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     using namespace Engine;
+    auto tr = [&](std::string_view key, std::string_view builtIn) {
+        return Orvik::Utility::InterfaceText(scene.GetWorld(), key, builtIn);
+    };
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
     auto& parts = root.AddComponent<DialogSceneParts>();
@@ -57,9 +61,9 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     Text& counter = UI::AddText(counterRect, "", 40, TextAnchor::MiddleRight, Color::Rgba8(120, 116, 104));
 
     auto& game = root.AddComponent<Orvik::MiniGames::Dialog>();
-    Button& next = UI::CreateButton(root, "Next", "Suivant  ›", {1, 0}, {-290, 160}, {500, 160}, kNext);
+    Button& next = UI::CreateButton(root, "Next", tr("dialog-next", "Suivant  ›"), {1, 0}, {-290, 160}, {500, 160}, kNext);
     UI::Rounded(*next.GetComponent<Image>(), 40);
-    Button& previous = UI::CreateButton(root, "Previous", "‹  Retour", {0, 0}, {290, 160}, {500, 160}, kPrevious);
+    Button& previous = UI::CreateButton(root, "Previous", tr("dialog-previous", "‹  Retour"), {0, 0}, {290, 160}, {500, 160}, kPrevious);
     UI::Rounded(*previous.GetComponent<Image>(), 40);
     const Ref<Orvik::MiniGames::Dialog> g(game);
     next.onClick.AddConfiguredListener([g] {
