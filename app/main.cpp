@@ -29,6 +29,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
 #include "minigames/all_games.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace {
 
@@ -302,6 +303,7 @@ int Run(int argc, char** argv) {
     Engine::World& world = player.World();
     RegisterPlayerScenes(world, loaded.settings);
     Rovanter::App::ScenarioPresenter presenter(world, player.Services());
+    Orvik::Utility::StartInterfaceLanguage(world);
     return run.headless ? RunHeadless(world, run) : RunWindow(world, run);
 }
 

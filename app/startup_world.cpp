@@ -5,6 +5,7 @@
 #include "app/stage_map_scene.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/event_system.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::App {
 
@@ -22,6 +23,7 @@ StartupWorld::StartupWorld(const Engine::Settings& settings, bool play)
     Engine::UISystem::Install(world_);
     AllGames().RegisterScenes(world_);
     RegisterStageMapScene(world_);
+    Orvik::Utility::StartInterfaceLanguage(world_);
 }
 
 ScenarioDataBase& StartupWorld::Database(int scenarioId) {

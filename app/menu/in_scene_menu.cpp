@@ -13,6 +13,9 @@
 #include "engine/platform/platform_services.h"
 #include "inventory/inventory_screen.h"
 #include "minigames/framework/template_initializer.h"
+#include "narrative/localisation/content_manager.h"
+#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/localized_ui_texts.h"
 #include "progress/scenario_progress_context.h"
 
 namespace Rovanter {
@@ -128,6 +131,11 @@ bool OpenInSceneMenuPreview(World& world, bool settings) {
 
 InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& options) {
     InSceneMenu m;
+    World& world = *canvas.GetWorld();
+    // Interface texts come from the string tables once they are loaded; the labels refill when
+    // the player picks another language in the settings.
+    std::vector<Orvik::Dialog::TextWithXmlKey> localized;
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world, key, builtIn); };
     RectTransform& rootRect = UI::CreateFill(canvas, "InSceneMenu");
     GameObject& root = rootRect.GetGameObject();
     m.root = root;
@@ -166,6 +174,11 @@ InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& optio
     // The animator finds the panel by its path when it is enabled, so it comes after it.
     root.AddComponentWith<Animator>([](Animator& a) { a.controller = SlideController(); });
     auto& ui = root.AddComponentWith<Orvik::MainMenu::MainMenuUI>([&](Orvik::MainMenu::MainMenuUI& u) {
+        u.stageString = tr("menu-stage", u.stageString);
+        u.mapString = tr("menu-map", u.mapString);
+        u.bagString = tr("menu-bag", u.bagString);
+        u.settingsString = tr("menu-settings", u.settingsString);
+        u.returnString = tr("menu-return", u.returnString);
         u.stageText = *stage.caption;
         u.mapText = *map.caption;
         u.bagText = *bag.caption;
@@ -173,6 +186,8 @@ InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& optio
         u.returnText = *back.caption;
     });
     m.ui = ui;
+    localized.insert(localized.end(), {{*stage.caption, "menu-stage"}, {*map.caption, "menu-map"}, {*bag.caption, "menu-bag"},
+                                       {*settings.caption, "menu-settings"}, {*back.caption, "menu-return"}});
     Ref<Orvik::MainMenu::MainMenuUI> uiRef(ui);
     Ref<Text> toggleGlyph(toggle.GetGameObject().Find("Text")->GetComponent<Text>());
     auto flip = [uiRef, toggleGlyph] {
@@ -190,20 +205,23 @@ InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& optio
     auto inventory = options.inventory;
     if (!inventory && TemplateSource::Current()) inventory = TemplateSource::Current()->SharedInventory();
     if (!inventory) inventory = std::make_shared<Orvik::Inventory::Inventory>();
-    auto& displayer = Orvik::Inventory::BuildInventoryScreen(inventoryPart.GetGameObject(), inventory, {"Inventaire", "Retour"});
+    auto& displayer = Orvik::Inventory::BuildInventoryScreen(inventoryPart.GetGameObject(), inventory,
+                                                              {tr("inventory-title", "Inventaire"), tr("inventory-back", "Retour")});
     m.inventory = displayer;
 
     // ---- the settings: the sound volume
     Modal settingsModal = BuildModal(root, "SettingsPopup", {1240, 860});
     m.settingsPopup = *settingsModal.root;
     Medal(*settingsModal.window, "\u2699", {0.5f, 1}, {0, 0}, 200, kTealLight);
-    Label(*settingsModal.window, "Title", "Réglages", {0.5f, 1}, {0, -190}, {1000, 120}, 76, kInk, TextAnchor::MiddleCenter, true);
-    Label(*settingsModal.window, "VolumeLabel", "Volume du son", {0, 1}, {330, -340}, {560, 80}, 54, kInk, TextAnchor::MiddleLeft, true);
+    Text& settingsTitle = Label(*settingsModal.window, "Title", tr("settings-title", "Réglages"), {0.5f, 1}, {0, -190}, {1000, 120}, 76,
+                                kInk, TextAnchor::MiddleCenter, true);
+    Text& volumeLabel = Label(*settingsModal.window, "VolumeLabel", tr("settings-volume", "Volume du son"), {0, 1}, {330, -340},
+                              {560, 80}, 54, kInk, TextAnchor::MiddleLeft, true);
+    localized.insert(localized.end(), {{settingsTitle, "settings-title"}, {volumeLabel, "settings-volume"}});
     Text& percent = Label(*settingsModal.window, "VolumePercent", "", {1, 1}, {-190, -340}, {240, 80}, 54, kInkSoft, TextAnchor::MiddleRight, true);
     Slider& volume = BuildSlider(*settingsModal.window, "VolumeSlider", {0.5f, 1}, {0, -470}, {1000, 44}, true);
     volume.GetComponent<Image>()->color = Color::Rgba8(58, 42, 30, 50);
     m.volume = volume;
-    World& world = *canvas.GetWorld();
     const float stored = LoadSoundVolume(world);
     ApplySoundVolume(world, stored);
     auto showPercent = [p = Ref<Text>(percent)](float v) {
@@ -216,15 +234,22 @@ InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& optio
         ApplySoundVolume(*worldPtr, v);
         showPercent(v);
     });
-    Button& done = PillButton(*settingsModal.window, "CloseButton", "Fermer", {0.5f, 0}, {0, 120}, {480, 140}, kGood);
+    Button& done = PillButton(*settingsModal.window, "CloseButton", tr("settings-close", "Fermer"), {0.5f, 0}, {0, 120}, {480, 140}, kGood);
+    localized.push_back({*done.GetGameObject().Find("Text")->GetComponent<Text>(), "settings-close"});
     done.onClick.AddConfiguredListener([worldPtr, popup = m.settingsPopup, slider = Ref<Slider>(volume)] {
         // Saved once the player is done, not on every step of a drag.
         if (slider) SaveSoundVolume(*worldPtr, slider->value());
         Hide(popup);
     });
+    // The interface language, last in the window so that its open list lies over the rest.
+    Text& languageLabel = Label(*settingsModal.window, "LanguageLabel", tr("settings-language", "Langue"), {0, 1}, {330, -590},
+                                {560, 80}, 54, kInk, TextAnchor::MiddleLeft, true);
+    localized.push_back({languageLabel, "settings-language"});
+    Orvik::Utility::BuildLanguageChoice(*settingsModal.window, {220, -590}, {440, 110}, {kTealLight, kCream, Color::Rgba8(255, 251, 240), kInk});
 
     // ---- the return to the menu, after a confirmation
-    ::ConfirmationPopup& confirmation = BuildConfirmationPopup(root, "ReturnPopup", "Quitter", "Continuer", Color::Rgba8(196, 108, 40));
+    ::ConfirmationPopup& confirmation = BuildConfirmationPopup(root, "ReturnPopup", tr("return-quit", "Quitter"),
+                                                               tr("return-continue", "Continuer"), Color::Rgba8(196, 108, 40));
     m.returnConfirmation = confirmation;
 
     // ---- the tiles
@@ -247,10 +272,11 @@ InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& optio
         if (GameObject* p = popup.Get()) p->SetActive(true);
     });
     back.button->onClick.AddConfiguredListener([uiRef, close, c = Ref<::ConfirmationPopup>(confirmation),
-                                                onReturn = options.onReturnToMenu] {
+                                                onReturn = options.onReturnToMenu, worldPtr] {
         close();
         if (!c) return;
-        c->SetTitleAndMessage("Retour au menu ?", "Votre progression est enregistrée.");
+        c->SetTitleAndMessage(Orvik::Utility::InterfaceText(*worldPtr, "return-title", "Retour au menu ?"),
+                              Orvik::Utility::InterfaceText(*worldPtr, "return-message", "Votre progression est enregistrée."));
         if (Button* validate = c->ValidateButton.Get()) {
             validate->onClick.RemoveAllListeners();
             validate->onClick.AddListener([uiRef, c, onReturn] {
@@ -272,6 +298,8 @@ InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& optio
         }
         c->DisplayPopup();
     });
+    if (auto* manager = Orvik::Utility::ContentManager::Find(world); manager && manager->IsLoadingDone())
+        root.AddComponentWith<Orvik::Dialog::LocalizedUITexts>([&](Orvik::Dialog::LocalizedUITexts& l) { l.textToGetFromXml = localized; });
     return m;
 }
 

@@ -231,7 +231,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     festival.description =
         "Le meunier prépare le festival : faites sonner les cloches, jouez au piano, chassez les taupes du potager "
         "et soufflez sur les feuilles mortes.\n\nHelp the miller get the village festival ready.";
-    return {park, cabinet, studio, workshop, clockmaker, castle, festival};
+    ScenarioListing lighthouse;
+    lighthouse.id = 8;
+    lighthouse.title = "La lettre du phare";
+    lighthouse.subtitle = "A story told by the lighthouse keeper";
+    lighthouse.description =
+        "La gardienne du phare vous raconte, en paroles et en bande dessinée, l'histoire d'une lettre que la mer "
+        "a gardée des années.\n\nThe lighthouse keeper tells the story of a letter the sea kept for years.";
+    return {park, cabinet, studio, workshop, clockmaker, castle, festival, lighthouse};
 }
 
 HttpSettings Settings::Http() const {
