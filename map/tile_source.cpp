@@ -35,7 +35,7 @@ std::optional<TileUrlTemplate> TileUrlTemplate::Parse(std::string_view text, std
     if (rest == 0) return refuse("the tile address is not http, https or file");
     // The numbers go in the path or the query, never in the host.
     const std::size_t pathStart = lower.starts_with("file://") ? rest : text.find('/', rest);
-    if (pathStart == std::string_view::npos || pathStart == rest && !lower.starts_with("file://"))
+    if (pathStart == std::string_view::npos || (pathStart == rest && !lower.starts_with("file://")))
         return refuse("the tile address has no host and path");
     for (std::string_view name : {"{z}", "{x}", "{y}"}) {
         const std::size_t at = text.find(name);

@@ -1,6 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <thread>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "content/scene.h"
@@ -161,6 +171,72 @@ TEST_F(MapFixture, TheSolverWalksToTheNextGeofencedStageAndEntersIt) {
     EXPECT_EQ(map->State(), GameState::WIN);
     EXPECT_EQ(Stage(1).Status, StageStatus::CurrentlyVisitedNotSolvedYet);
     EXPECT_LT(HaversineKm(LocationService::Of(h.world()).Position(), {6.1461, 46.2001}), 0.05);
+}
+
+// NMEA of a walk north along a line of fixes, one a second (RMC and GGA per instant).
+std::string WalkNmea(LonLat from, double metres, int fixes) {
+    auto sentence = [](const std::string& body) {
+        unsigned sum = 0;
+        for (char c : body) sum ^= static_cast<unsigned char>(c);
+        char tail[8];
+        std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+        return "$" + body + tail;
+    };
+    std::string out;
+    for (int i = 0; i < fixes; ++i) {
+        const LonLat p = Offset(from, metres * i / (fixes - 1), 0);
+        char lat[48], lon[48], time[32];
+        std::snprintf(lat, sizeof lat, "%02d%07.4f", static_cast<int>(p.latitude), (p.latitude - static_cast<int>(p.latitude)) * 60);
+        std::snprintf(lon, sizeof lon, "%03d%07.4f", static_cast<int>(p.longitude), (p.longitude - static_cast<int>(p.longitude)) * 60);
+        std::snprintf(time, sizeof time, "1000%02d.00", i);
+        out += sentence(std::string("GPRMC,") + time + ",A," + lat + ",N," + lon + ",E,2.0,0.0,241226,,,A");
+        out += sentence(std::string("GPGGA,") + time + "," + lat + ",N," + lon + ",E,1,08,0.9,380.0,M,48.0,M,,");
+    }
+    return out;
+}
+
+TEST_F(MapFixture, ATrackReplayedByGpsdMovesThePlayerAndOpensTheStageItReaches) {
+    const char* gpsfake = "/usr/bin/gpsfake";
+    if (::access(gpsfake, X_OK) != 0 || ::access("/usr/sbin/gpsd", X_OK) != 0) GTEST_SKIP() << "gpsd and gpsfake are not installed";
+    const LonLat stage{6.1461, 46.2001};
+    Load({{6.1437, 46.2009, StageStatus::Solved}, {stage.longitude, stage.latitude, StageStatus::NotSolved}}, false, true);
+    const auto track = std::filesystem::temp_directory_path() / ("map-walk-" + std::to_string(::getpid()) + ".nmea");
+    std::ofstream(track) << WalkNmea(Offset(stage, 120, 180), 120, 16);
+    const std::string port = std::to_string(20000 + ::getpid() % 20000);
+    // gpsfake runs its own gpsd on a loopback port of ours, in a process group of its own, so
+    // both end together by our pid.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    std::string trackText = track.string();
+    std::vector<std::string> args{"gpsfake", "-1", "-q", "-c", "0.25", "-P", port, trackText};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, gpsfake, nullptr, &attr, argv.data(), environ), 0);
+    posix_spawnattr_destroy(&attr);
+    LocationService& location = LocationService::Of(h.world());
+    location.SetSource(std::make_unique<GpsdLocationSource>("127.0.0.1", port));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> latitudes;
+    while (Stage(1).Status != StageStatus::InRange && std::chrono::steady_clock::now() - start < std::chrono::seconds(40)) {
+        h.Frames(1);
+        if (location.HasPosition() && (latitudes.empty() || latitudes.back() != location.Position().latitude))
+            latitudes.push_back(location.Position().latitude);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    location.SetSource(nullptr);
+    ::kill(-pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    std::filesystem::remove(track);
+    EXPECT_EQ(Stage(1).Status, StageStatus::InRange);
+    ASSERT_GE(latitudes.size(), 3u) << "the player marker followed the track";
+    EXPECT_LT(latitudes.front(), latitudes.back());
+    ASSERT_TRUE(map->PlayerMarker());
+    EXPECT_NEAR(map->PlayerMarker()->position.latitude, location.Position().latitude, 1e-9);
+    EXPECT_LT(DistancesKm(map->PlayerMarker()->position, stage).Length(), 0.05);
 }
 
 TEST_F(MapFixture, TheFingerSequenceOpensTheTestModeAndAWrongCountStartsOver) {
