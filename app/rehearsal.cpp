@@ -8,8 +8,12 @@ namespace Rovanter {
 
 std::vector<RehearsalStep> DemoRehearsal(const GameRegistry& games) {
     std::vector<RehearsalStep> steps;
-    for (const SceneTypeInfo& type : games.SceneTypes())
+    for (const SceneTypeInfo& type : games.SceneTypes()) {
+        // A stage map is played between a scenario's stages, never alone (--rehearse --scenario).
+        const GameDescriptor* game = games.Find(type.type);
+        if (game && !game->sceneTemplate) continue;
         if (auto solve = games.SolverFor(type.type)) steps.push_back({type.type, std::move(solve)});
+    }
     return steps;
 }
 

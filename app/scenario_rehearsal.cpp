@@ -146,9 +146,12 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
         seen = launches;
         if (db.Running().OnMap()) {
             shotScene = "map";
-            if (SolveStageMap(h)) continue;
+            // The registry's map scene when there is one (it walks a geofenced scenario's
+            // position to each stage), otherwise the built-in list.
+            auto solveMap = AllGames().SolverFor(db.sceneMapType.type);
+            if (solveMap ? solveMap(h) : SolveStageMap(h)) continue;
             auto* map = world.FindObjectOfType<BuiltInStageMap>();
-            result.finished = map && map->AllSolved();
+            result.finished = map ? map->AllSolved() : services.stageMap && services.stageMap->IsScenarioFinished();
             if (!result.finished) ++result.stuck;
             h.Snapshot("end");
             break;

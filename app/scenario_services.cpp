@@ -16,8 +16,10 @@ std::vector<SceneType> SceneTypesOf(const GameRegistry& games) {
     return rows;
 }
 
-SceneType MapSceneType(bool mapBased) {
-    return {mapBased ? "LocalizedMap" : "NotLocalizedMap", std::string(kStageMapScenePath), false};
+SceneType MapSceneType(bool mapBased, const GameRegistry* games) {
+    std::string type = mapBased ? "LocalizedMap" : "NotLocalizedMap";
+    std::string path = games && games->Find(type) ? "Scenes/" + type + ".scene" : std::string(kStageMapScenePath);
+    return {std::move(type), std::move(path), false};
 }
 
 ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* games) : world_(world), games_(games) {
@@ -26,6 +28,7 @@ ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* gam
     world.SetService<EndOfStartUp>(&steps_);
     world.SetService<FlowHooks>(&hooks_);
     world.SetService<ScenarioServices>(this);
+    world.SetService<StageMap>(stageMap.get());  // the map scenes read the stage statuses here
     ScenarioEvents::Of(world);
     hooks_.goToFirstStage = [this] { GoToFirstStage(); };
     hooks_.resumeAt = [this] { return ResumeAt(); };
@@ -60,7 +63,7 @@ ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* gam
     steps_.whenInitialised.push_back([this](ScenarioDataBase& db) {
         problems_.clear();
         if (db.sceneTypes.empty() && games_) db.sceneTypes = SceneTypesOf(*games_);
-        db.sceneMapType = MapSceneType(db.CurrentScenario() && db.CurrentScenario()->isMapBased);
+        db.sceneMapType = MapSceneType(db.CurrentScenario() && db.CurrentScenario()->isMapBased, games_);
         ConnectScenarioEvents(db);
     });
     steps_.whenContentReady.push_back([this](ScenarioDataBase& db) {
@@ -79,6 +82,7 @@ ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* gam
 ScenarioServices::~ScenarioServices() {
     DisconnectScenarioEvents();
     world_.RemoveService<ScenarioServices>(this);
+    world_.RemoveService<StageMap>(stageMap.get());
     world_.RemoveService<FlowHooks>(&hooks_);
     world_.RemoveService<EndOfStartUp>(&steps_);
     world_.RemoveService<TemplateSource>(this);
@@ -107,6 +111,7 @@ void ScenarioServices::DisconnectScenarioEvents() {
 
 void ScenarioServices::InitializeRecords(ScenarioDataBase& db) {
     if (stageMap) stageMap->Initialized = false;
+    world_.SetService<StageMap>(stageMap.get());
     Scenario* scenario = db.CurrentScenario();
     if (!scenario || !inventory || !stageMap) return;
     Orvik::Inventory::InitializeInventory(*inventory, *scenario, db.Content().CategoryItemSprite,

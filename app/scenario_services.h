@@ -39,8 +39,9 @@ inline constexpr std::string_view kStageMapScenePath = "Scenes/StageMap.scene";
 // The scene-type table of the flow: one row per scene type of `games`, in registration order,
 // at the path the registry registers its engine scene under; AR-only games' rows are flagged.
 std::vector<SceneType> SceneTypesOf(const GameRegistry& games);
-// The map row: the in-memory map scene's type, played by the stage map scene.
-SceneType MapSceneType(bool mapBased);
+// The map row: the in-memory map scene's type, played by the registry's scene of that type
+// when `games` has one, otherwise by the built-in stage map scene.
+SceneType MapSceneType(bool mapBased, const GameRegistry* games = nullptr);
 
 class ScenarioServices final : public IScenarioProgressContext, public TemplateSource {
   public:

@@ -41,6 +41,9 @@ struct GameDescriptor {
     // Plays the game by touches only, from the moment the tutorial is closed until it is won.
     // The template around it (tutorial, win and loot popups) is played by PlayThroughTemplate.
     std::function<bool(Engine::Harness&)> solve;
+    // The scene carries the shared template (tutorial, win and loot popups). The stage maps do
+    // not: entering a stage goes straight on, so their solver is used without the template's.
+    bool sceneTemplate = true;
     std::string tutorialText;     // how to play, in one or two sentences
     std::string tutorialTextKey;  // the common-asset caption that may replace it
 };

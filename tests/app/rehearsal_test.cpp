@@ -13,7 +13,9 @@ TEST(Rehearsal, EveryGameOfTheBuildPlaysThroughAndAFailingSolverIsReported) {
     Rovanter::AllGames().RegisterScenes(world);
     Engine::LogCapture log;
     const auto steps = Rovanter::DemoRehearsal(Rovanter::AllGames());
-    ASSERT_EQ(steps.size(), Rovanter::AllGames().SceneTypes().size()) << "every scene type with a solver";
+    std::size_t games = 0;  // the stage maps are played between a scenario's stages only
+    for (const auto& type : Rovanter::AllGames().SceneTypes()) games += Rovanter::AllGames().Find(type.type)->sceneTemplate;
+    ASSERT_EQ(steps.size(), games) << "every scene type with a solver";
     EXPECT_EQ(Rovanter::RunRehearsal(world, steps), 0);
     const std::string all = std::to_string(steps.size());
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "[Rehearse] " + all + " of " + all + " scenes played through"));

@@ -51,6 +51,10 @@ TEST_P(EveryGame, SceneBuildsWithItsTemplate) {
     AllGames().RegisterScenes(h.world());
     ASSERT_NE(Load(), nullptr) << GetParam();
     const auto* refs = Orvik::MiniGames::FindSceneTemplate(h.world());
+    if (!game->sceneTemplate) {
+        EXPECT_EQ(refs, nullptr) << "a scene without the template says so";
+        GTEST_SKIP() << "no template";
+    }
     ASSERT_NE(refs, nullptr);
     EXPECT_TRUE(refs->play && refs->retry && refs->winContinue && refs->lootContinue && refs->passConfirm);
     EXPECT_TRUE(h.log().Texts(Engine::LogLevel::Error).empty());
@@ -77,6 +81,7 @@ TEST_P(EveryGame, ConfiguresFromAMinimalSceneRecordAndRefusesAnotherGame) {
 }
 
 TEST_P(EveryGame, SolverWinsByTouches) {
+    if (!game->sceneTemplate) GTEST_SKIP() << "a stage map is won by entering a scenario's stage: tests/map plays it";
     AllGames().RegisterScenes(h.world());
     ASSERT_TRUE(h.world().LoadSceneNow(GetParam()));
     MiniGame* own = h.world().FindObjectOfType<MiniGame>(true);

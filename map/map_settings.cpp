@@ -1,0 +1,53 @@
+#include "map/map_settings.h"
+
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/platform_services.h"
+#include "map/location_service.h"
+
+namespace Rovanter::Map {
+namespace {
+// The shared cache of a world: one object per folder, so its byte count stays true.
+struct TileCaches {
+    std::map<std::filesystem::path, std::shared_ptr<TileDiskCache>> byFolder;
+};
+}  // namespace
+
+MapSettings MapSettings::For(Engine::World& world) {
+    MapSettings s = world.GetService<MapSettings>() ? *world.GetService<MapSettings>() : MapSettings{};
+    if (s.tileUrl.empty())
+        if (auto* http = world.GetSystem<Engine::HttpClient>(); http && !http->Settings().platformBase.empty()) {
+            std::string base = http->Settings().platformBase;
+            while (!base.empty() && base.back() == '/') base.pop_back();
+            s.tileUrl = base + "/files/map/tiles/{z}/{x}/{y}.png";
+        }
+    if (s.tileCacheFolder.empty())
+        if (auto* platform = world.GetSystem<Engine::PlatformServices>(); platform && platform->persistentData)
+            s.tileCacheFolder = platform->persistentData->Path() / "tiles";
+    if (const LocationService* location = LocationService::Find(world); location && location->Source() &&
+                                                                       location->Source()->Name() != "scripted")
+        s.touchMovesPlayer = false;
+    return s;
+}
+
+std::optional<TileUrlTemplate> MapSettings::TileSource() const {
+    std::string why;
+    auto source = TileUrlTemplate::Parse(tileUrl, &why);
+    if (!source && !tileUrl.empty()) Engine::Log::Warning("[MapSettings] tile address refused: " + why);
+    return source;
+}
+
+std::shared_ptr<TileDiskCache> TileCacheOf(Engine::World& world, const MapSettings& settings) {
+    if (settings.tileCacheFolder.empty()) return nullptr;
+    auto& slot = world.Service<TileCaches>().byFolder[settings.tileCacheFolder];
+    if (!slot) slot = std::make_shared<TileDiskCache>(settings.tileCacheFolder, settings.tileCacheBytes);
+    return slot;
+}
+
+std::shared_ptr<TileLoader> MakeTileLoader(Engine::World& world, const MapSettings& settings) {
+    return std::make_shared<TileLoader>(settings.TileSource(), TileCacheOf(world, settings), world.GetSystem<Engine::HttpClient>());
+}
+
+}  // namespace Rovanter::Map

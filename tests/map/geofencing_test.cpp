@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/app/harness.h"
+#include "map/geofencing.h"
+#include "map/route_waypoints.h"
+
+namespace {
+using namespace Rovanter::Map;
+namespace fs = std::filesystem;
+
+std::shared_ptr<GeographicArea> Square(double lon, double lat, double side, bool enabled = true) {
+    auto area = std::make_shared<GeographicArea>();
+    area->AddPoint(lon, lat);
+    area->AddPoint(lon + side, lat);
+    area->AddPoint(lon + side, lat + side);
+    area->AddPoint(lon, lat + side);
+    area->AreaIsEnable = enabled;
+    return area;
+}
+
+struct FenceFixture : testing::Test {
+    Engine::Harness h;
+    Geofencing* fencing = nullptr;
+    std::vector<int> raised;
+
+    void Make(std::vector<std::shared_ptr<GeographicArea>> areas) {
+        fencing = &h.world().CreateObject("fences").AddComponent<Geofencing>();
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            GeofenceWithEvent entry;
+            entry.GeographicArea = areas[i];
+            entry.OnGeographicAreaEnter.AddListener([this, i] { raised.push_back(static_cast<int>(i)); });
+            fencing->GeofenceWithEvent.push_back(std::move(entry));
+        }
+        fencing->InitGeofences();
+    }
+};
+
+TEST_F(FenceFixture, TheFirstContainingAreaRaisesItsEventAndLogsItsId) {
+    Make({Square(6.144, 46.199, 0.002), Square(6.145, 46.1995, 0.002), Square(6.0, 46.0, 0.01, false)});
+    ASSERT_EQ(fencing->Geofences.size(), 2u) << "a disabled area gets no fence";
+    fencing->CheckIfPositionIsInFence({6.1455, 46.2000});  // inside both
+    EXPECT_EQ(raised, std::vector<int>{0});
+    EXPECT_TRUE(h.log().Contains(Engine::LogLevel::Info, "Player enter geoFenceId: 0"));
+    fencing->CheckIfPositionIsInFence({6.1455, 46.2000});
+    EXPECT_EQ(raised.size(), 2u) << "the plain rule has no memory: every fix inside raises again";
+    fencing->CheckIfPositionIsInFence({6.1468, 46.2013});  // inside the second only
+    EXPECT_EQ(raised.back(), 1);
+}
+
+TEST_F(FenceFixture, OutsideEveryAreaTheDistanceToTheNearestCornerIsLogged) {
+    Make({Square(6.144, 46.199, 0.002)});
+    const LonLat point = Offset({6.146, 46.200}, 1000, 90);  // 1 km east of the box's east edge
+    fencing->CheckIfPositionIsInFence(point);
+    EXPECT_TRUE(raised.empty());
+    double best = 1e9;
+    for (LonLat corner : {LonLat{6.146, 46.199}, LonLat{6.146, 46.201}, LonLat{6.144, 46.199}, LonLat{6.144, 46.201}})
+        best = std::min(best, DistancesKm(corner, point).Length());
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "Closest Distance %g km", best);
+    EXPECT_TRUE(h.log().Contains(Engine::LogLevel::Info, expected)) << expected;
+}
+
+TEST_F(FenceFixture, AJitteryTrackAtAnEdgeFlipsThePlainRuleAndEntersOnceWithTheSteadyOne) {
+    // Fixes alternating a few metres either side of the west edge, then well inside, one
+    // wild fix out, and back in.
+    const LonLat edge{6.144, 46.200};
+    std::vector<std::pair<LonLat, double>> track;
+    for (int i = 0; i < 8; ++i) track.push_back({Offset(edge, 3, i % 2 ? 90 : 270), 5});
+    for (int i = 0; i < 4; ++i) track.push_back({Offset(edge, 30, 90), 5});
+    track.push_back({Offset(edge, 200, 270), 120});  // a bad fix far away
+    track.push_back({Offset(edge, 8, 270), 5});       // just outside, within the margin
+    for (int i = 0; i < 4; ++i) track.push_back({Offset(edge, 30, 90), 5});
+    for (bool steady : {false, true}) {
+        raised.clear();
+        Make({Square(6.144, 46.199, 0.002)});
+        fencing->steady = steady;
+        for (auto [p, accuracy] : track) fencing->CheckIfPositionIsInFence(p, accuracy);
+        if (steady) EXPECT_EQ(raised.size(), 1u) << "one entry for one stay";
+        else EXPECT_EQ(raised.size(), 4u + 4u + 4u) << "every fix inside raises";
+    }
+}
+
+struct FileFixture : testing::Test {
+    fs::path folder = fs::temp_directory_path() / ("map-saves-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    void SetUp() override { fs::remove_all(folder), fs::create_directories(folder); }
+    void TearDown() override { fs::remove_all(folder); }
+};
+
+TEST_F(FileFixture, AnAreaKeepsItsFlagInItsFileAndResetLeavesMemoryAlone) {
+    auto area = Square(6.144, 46.199, 0.002, true);
+    area->folder = folder;
+    area->saveFileName = "park";
+    area->Save();
+    EXPECT_TRUE(area->CheckIfSaveFileExist());
+    auto other = GeographicArea::CreateInstance(*area);
+    EXPECT_FALSE(other->AreaIsEnable);
+    EXPECT_EQ(other->Points.size(), 4u);
+    other->folder = folder;
+    other->saveFileName = "park";
+    other->OnEnable();
+    EXPECT_TRUE(other->AreaIsEnable);
+    other->ResetGeographicArea();
+    EXPECT_FALSE(other->CheckIfSaveFileExist());
+    EXPECT_TRUE(other->AreaIsEnable);
+    EXPECT_EQ(DeserializeBooleanRoot(SerializeBooleanRoot(false)), false);
+    const std::vector<std::uint8_t> junk{1, 2, 3};
+    EXPECT_FALSE(DeserializeBooleanRoot(junk));
+}
+
+TEST_F(FileFixture, ARouteSavesItsStatesAndIgnoresExtraSavedEntries) {
+    RouteWaypoints route;
+    route.folder = folder;
+    for (int i = 0; i < 3; ++i) route.AddPoint(6.144 + i * 0.001, 46.2);
+    (*route.RoutePoints)[1].WaypointIsEnable = true;
+    (*route.RoutePoints)[1].PositionState = GeopositionState::NEXTLOCATIONTOVISIT;
+    (*route.RoutePoints)[2].PositionState = GeopositionState::VISITED;
+    route.Save();
+    RouteWaypoints shorter;
+    shorter.folder = folder;
+    shorter.AddPoint(1, 1);
+    shorter.AddPoint(2, 2);
+    shorter.OnEnable();
+    EXPECT_EQ((*shorter.RoutePoints)[1].PositionState, GeopositionState::NEXTLOCATIONTOVISIT);
+    EXPECT_TRUE((*shorter.RoutePoints)[1].WaypointIsEnable);
+    EXPECT_EQ((*shorter.RoutePoints)[1].WaypointName, "Waypoint");
+    EXPECT_EQ(shorter.RoutePoints->size(), 2u) << "the third saved entry has no point and is ignored";
+    auto shared = RouteWaypoints::CreateInstance(route);
+    EXPECT_EQ(shared->RoutePoints, route.RoutePoints);
+    route.ResetRouteWaypoints();
+    EXPECT_FALSE(route.CheckIfSaveFileExist());
+}
+
+}  // namespace

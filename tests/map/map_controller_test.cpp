@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "content/scene.h"
+#include "engine/app/harness.h"
+#include "map/location_service.h"
+#include "minigames/all_games.h"
+#include "map/map_controller.h"
+#include "progress/stage_map.h"
+
+namespace {
+using namespace Rovanter::Map;
+using Orvik::MiniGames::GameState;
+using Rovanter::LocalizedStage;
+using ::StageStatus;
+
+struct StageSpec {
+    double lon, lat;
+    StageStatus status;
+};
+
+struct MapFixture : testing::Test {
+    Engine::Harness h{1080, 2340};
+    Rovanter::StageMap stageMap;
+    Rovanter::Scene scene;
+    Rovanter::Scenario scenario;
+    MapController* map = nullptr;
+
+    void Load(const std::vector<StageSpec>& stages, bool inOrder, bool geofenced, bool replayable = false) {
+        auto& list = stageMap.Stages.emplace();
+        int i = 0;
+        for (const StageSpec& s : stages) {
+            auto stage = std::make_shared<LocalizedStage>();
+            stage->Name = "Stage " + std::to_string(++i);
+            stage->SceneToLoad = "scene-" + std::to_string(i);
+            stage->Status = s.status;
+            stage->GeoPosition = ::GeoPosition(s.lon, s.lat);
+            list.push_back(stage);
+        }
+        stageMap.MustBeCompletedInOrder = inOrder;
+        stageMap.LockedByGeofencing = geofenced;
+        stageMap.Replayable = replayable;
+        h.world().SetService<Rovanter::StageMap>(&stageMap);
+        h.world().RegisterScene({"LocalizedMap", "", [](Engine::Scene& s) { BuildScene(s, {"LocalizedMap", false}); }});
+        ASSERT_TRUE(h.world().LoadSceneNow("LocalizedMap"));
+        map = h.world().FindObjectOfType<MapController>();
+        ASSERT_NE(map, nullptr);
+        map->distanceDetection = 0.05f;
+        scene.nextMapText = "Vers la suite";
+        map->Initialize(scenario, scene);
+        map->Initialize();  // the base, as the configurator does
+        h.Frames(2);
+        ASSERT_EQ(map->State(), GameState::PLAY);
+    }
+    LocalizedStage& Stage(int index) { return *(*stageMap.Stages)[static_cast<std::size_t>(index)]; }
+    bool TapStage(int index) {
+        MarkerPtr marker = map->MarkerOf(Stage(index));
+        return marker && marker->object && h.Tap(*marker->object);
+    }
+};
+
+TEST_F(MapFixture, InitializeLimitsTheViewFromTheSecondStageOnAndZoomsToTheFit) {
+    Load({{4.0, 49.0, StageStatus::Solved}, {4.0, 50.0, StageStatus::NotSolved}, {4.1, 50.05, StageStatus::NotSolved},
+          {4.05, 50.1, StageStatus::NotSolved}},
+         false, false);
+    EXPECT_NEAR(map->MapZoom->LatitudeLimitRange.y, 50.12f, 1e-4);
+    EXPECT_NEAR(map->MapZoom->LatitudeLimitRange.x, 49.976f, 1e-4);
+    EXPECT_NEAR(map->MapZoom->LongitudeLimitRange.y, 4.12f, 1e-4);
+    EXPECT_NEAR(map->MapZoom->LongitudeLimitRange.x, 3.976f, 1e-4);
+    const auto fit = map->map->FitMarkers();
+    ASSERT_TRUE(fit);
+    EXPECT_EQ(map->map->MinZoom(), fit->zoom);
+    EXPECT_EQ(map->map->MaxZoom(), 20);
+    EXPECT_DOUBLE_EQ(map->map->Zoom(), fit->zoom);
+    EXPECT_EQ(map->caption->text, "Vers la suite");
+    auto& adjust = *map->AdjustTilesetMapToScreen;
+    EXPECT_EQ(adjust.mapWidth, 1280);
+    EXPECT_EQ(adjust.mapHeight, 2560);
+    EXPECT_FLOAT_EQ(adjust.cameraDistance, 2106);
+    EXPECT_FLOAT_EQ(adjust.orthographicSize, 1170);
+}
+
+TEST_F(MapFixture, MarkerPicturesAndTouchesFollowStatusAndFlags) {
+    struct Case {
+        StageStatus status;
+        bool geofenced, replayable;
+        PinKind picture;
+        bool enters;
+    };
+    const Case cases[] = {
+        {StageStatus::Locked, false, false, PinKind::Locked, false},
+        {StageStatus::NotSolved, false, false, PinKind::ToDo, true},
+        {StageStatus::NextToSolve, true, false, PinKind::ToDo, false},
+        {StageStatus::Solved, false, false, PinKind::Solved, false},
+        {StageStatus::Solved, false, true, PinKind::Solved, true},
+        {StageStatus::CurrentlyVisitedNotSolvedYet, true, false, PinKind::Visiting, true},
+        {StageStatus::CurrentlyVisitesAlreadySolved, false, false, PinKind::Visiting, true},
+        {StageStatus::InRange, true, false, PinKind::InRange, true},
+    };
+    Load({{6.14, 46.20, StageStatus::NotSolved}, {6.15, 46.21, StageStatus::NotSolved}}, false, false);
+    for (const Case& c : cases) {
+        stageMap.LockedByGeofencing = c.geofenced;
+        stageMap.Replayable = c.replayable;
+        Stage(1).Status = c.status;
+        map->UpdateStageMarker(Stage(1));
+        EXPECT_EQ(map->MarkerOf(Stage(1))->texture, PinPicture(c.picture)) << static_cast<int>(c.status);
+        EXPECT_EQ(map->ActionsOf(Stage(1)), c.enters ? 1 : 0) << static_cast<int>(c.status);
+    }
+}
+
+TEST_F(MapFixture, InOrderOnlyTheNextStageEntersAndTheTouchWinsIntoItsScene) {
+    Load({{6.1437, 46.2009, StageStatus::Solved}, {6.1461, 46.2001, StageStatus::Locked}, {6.1448, 46.1991, StageStatus::Locked}}, true, false);
+    EXPECT_EQ(Stage(1).Status, StageStatus::NextToSolve) << "the first locked stage becomes the next one";
+    EXPECT_EQ(Stage(2).Status, StageStatus::Locked);
+    ASSERT_TRUE(TapStage(2));
+    EXPECT_EQ(map->State(), GameState::PLAY) << "a locked marker does nothing";
+    ASSERT_TRUE(TapStage(0));
+    EXPECT_EQ(map->State(), GameState::PLAY) << "a solved one neither, unless replayable";
+    ASSERT_TRUE(TapStage(1));
+    EXPECT_EQ(map->State(), GameState::WIN);
+    EXPECT_EQ(Stage(1).Status, StageStatus::CurrentlyVisitedNotSolvedYet);
+}
+
+TEST_F(MapFixture, FreeOrderEntersTheStageTouchedNotAnother) {
+    Load({{6.1437, 46.2009, StageStatus::NotSolved}, {6.1461, 46.2001, StageStatus::NotSolved}, {6.1448, 46.1991, StageStatus::NotSolved}}, false, false);
+    EXPECT_EQ(map->EnterableStages().size(), 3u);
+    ASSERT_TRUE(TapStage(2));
+    EXPECT_EQ(map->State(), GameState::WIN);
+    EXPECT_EQ(Stage(2).Status, StageStatus::CurrentlyVisitedNotSolvedYet);
+    EXPECT_EQ(Stage(0).Status, StageStatus::NotSolved);
+}
+
+TEST_F(MapFixture, AGeofencedStageOpensOnceThePlayerIsWithinFiftyMetres) {
+    Load({{6.1437, 46.2009, StageStatus::NotSolved}, {6.1461, 46.2001, StageStatus::NotSolved}}, false, true);
+    LocationService& location = LocationService::Of(h.world());
+    const LonLat stage{6.1461, 46.2001};
+    location.Report({Offset(stage, 80, 200), 5, 45.0});
+    h.Frames(1);
+    ASSERT_TRUE(map->PlayerMarker());
+    EXPECT_FLOAT_EQ(map->PlayerMarker()->rotation, 45);
+    EXPECT_EQ(Stage(1).Status, StageStatus::NotSolved);
+    ASSERT_TRUE(TapStage(1));
+    EXPECT_EQ(map->State(), GameState::PLAY) << "out of range, the marker does nothing";
+    location.Report({Offset(stage, 40, 200), 5, std::nullopt});
+    h.Frames(1);
+    EXPECT_EQ(Stage(1).Status, StageStatus::InRange);
+    EXPECT_EQ(map->MarkerOf(Stage(1))->texture, PinPicture(PinKind::InRange));
+    EXPECT_EQ(Stage(0).Status, StageStatus::NotSolved);
+    ASSERT_TRUE(TapStage(1));
+    EXPECT_EQ(map->State(), GameState::WIN);
+}
+
+TEST_F(MapFixture, TheSolverWalksToTheNextGeofencedStageAndEntersIt) {
+    Load({{6.1437, 46.2009, StageStatus::Solved}, {6.1461, 46.2001, StageStatus::Locked}, {6.1448, 46.1991, StageStatus::Locked}}, true, true);
+    LocationService::Of(h.world()).Report({{6.1437, 46.2009}, 5, std::nullopt});
+    auto solve = Rovanter::AllGames().SolverFor("LocalizedMap");
+    ASSERT_TRUE(solve);
+    EXPECT_TRUE(solve(h));
+    EXPECT_EQ(map->State(), GameState::WIN);
+    EXPECT_EQ(Stage(1).Status, StageStatus::CurrentlyVisitedNotSolvedYet);
+    EXPECT_LT(HaversineKm(LocationService::Of(h.world()).Position(), {6.1461, 46.2001}), 0.05);
+}
+
+// NMEA of a walk north along a line of fixes, one a second (RMC and GGA per instant).
+std::string WalkNmea(LonLat from, double metres, int fixes) {
+    auto sentence = [](const std::string& body) {
+        unsigned sum = 0;
+        for (char c : body) sum ^= static_cast<unsigned char>(c);
+        char tail[8];
+        std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+        return "$" + body + tail;
+    };
+    std::string out;
+    for (int i = 0; i < fixes; ++i) {
+        const LonLat p = Offset(from, metres * i / (fixes - 1), 0);
+        char lat[48], lon[48], time[32];
+        std::snprintf(lat, sizeof lat, "%02d%07.4f", static_cast<int>(p.latitude), (p.latitude - static_cast<int>(p.latitude)) * 60);
+        std::snprintf(lon, sizeof lon, "%03d%07.4f", static_cast<int>(p.longitude), (p.longitude - static_cast<int>(p.longitude)) * 60);
+        std::snprintf(time, sizeof time, "1000%02d.00", i);
+        out += sentence(std::string("GPRMC,") + time + ",A," + lat + ",N," + lon + ",E,2.0,0.0,241226,,,A");
+        out += sentence(std::string("GPGGA,") + time + "," + lat + ",N," + lon + ",E,1,08,0.9,380.0,M,48.0,M,,");
+    }
+    return out;
+}
+
+TEST_F(MapFixture, ATrackReplayedByGpsdMovesThePlayerAndOpensTheStageItReaches) {
+    const char* gpsfake = "/usr/bin/gpsfake";
+    if (::access(gpsfake, X_OK) != 0 || ::access("/usr/sbin/gpsd", X_OK) != 0) GTEST_SKIP() << "gpsd and gpsfake are not installed";
+    const LonLat stage{6.1461, 46.2001};
+    Load({{6.1437, 46.2009, StageStatus::Solved}, {stage.longitude, stage.latitude, StageStatus::NotSolved}}, false, true);
+    const auto track = std::filesystem::temp_directory_path() / ("map-walk-" + std::to_string(::getpid()) + ".nmea");
+    std::ofstream(track) << WalkNmea(Offset(stage, 120, 180), 120, 16);
+    const std::string port = std::to_string(20000 + ::getpid() % 20000);
+    // gpsfake runs its own gpsd on a loopback port of ours, in a process group of its own, so
+    // both end together by our pid.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    std::string trackText = track.string();
+    std::vector<std::string> args{"gpsfake", "-1", "-q", "-c", "0.25", "-P", port, trackText};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, gpsfake, nullptr, &attr, argv.data(), environ), 0);
+    posix_spawnattr_destroy(&attr);
+    LocationService& location = LocationService::Of(h.world());
+    location.SetSource(std::make_unique<GpsdLocationSource>("127.0.0.1", port));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> latitudes;
+    while (Stage(1).Status != StageStatus::InRange && std::chrono::steady_clock::now() - start < std::chrono::seconds(40)) {
+        h.Frames(1);
+        if (location.HasPosition() && (latitudes.empty() || latitudes.back() != location.Position().latitude))
+            latitudes.push_back(location.Position().latitude);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    location.SetSource(nullptr);
+    ::kill(-pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    std::filesystem::remove(track);
+    EXPECT_EQ(Stage(1).Status, StageStatus::InRange);
+    ASSERT_GE(latitudes.size(), 3u) << "the player marker followed the track";
+    EXPECT_LT(latitudes.front(), latitudes.back());
+    ASSERT_TRUE(map->PlayerMarker());
+    EXPECT_NEAR(map->PlayerMarker()->position.latitude, location.Position().latitude, 1e-9);
+    EXPECT_LT(DistancesKm(map->PlayerMarker()->position, stage).Length(), 0.05);
+}
+
+TEST_F(MapFixture, TheFingerSequenceOpensTheTestModeAndAWrongCountStartsOver) {
+    Load({{6.1437, 46.2009, StageStatus::Solved}, {6.1461, 46.2001, StageStatus::Locked}, {6.1448, 46.1991, StageStatus::Locked}}, true, true);
+    map->godModSequence = {1, 2, 3, 2, 1, 2};
+    // Fingers land and lift together, as a hand does, in one frame.
+    int down = 0;
+    auto hold = [&](int fingers) {
+        for (int f = down; f < fingers; ++f) h.world().input.PointerDown(f, {200.0f + 100 * f, 1200});
+        for (int f = fingers; f < down; ++f) h.world().input.PointerUp(f, {200.0f + 100 * f, 1200});
+        down = fingers;
+        h.Frames(2);
+    };
+    for (int n : {1, 2, 3, 1, 2}) hold(n);  // 3 -> 1 breaks the sequence
+    hold(0);
+    EXPECT_FALSE(map->GodMod());
+    for (int n : {1, 2, 3, 2, 1, 2}) hold(n);
+    hold(0);
+    h.Frames(2);
+    EXPECT_TRUE(map->GodMod());
+    EXPECT_EQ(map->MarkerOf(Stage(0))->texture, PinPicture(PinKind::Solved));
+    EXPECT_EQ(map->MarkerOf(Stage(2))->texture, PinPicture(PinKind::InRange));
+    EXPECT_EQ(map->EnterableStages().size(), 3u) << "solved and locked stages alike";
+    EXPECT_EQ(Stage(2).Status, StageStatus::Locked) << "statuses are not changed";
+}
+
+}  // namespace
