@@ -43,7 +43,7 @@ bool ScenarioFlow::Begin() {
         GoToFirst();
         return false;
     }
-    if (FlowHooks* hooks = Hooks(); hooks == nullptr || !hooks->prepareArPopups) {
+    if (hooks == nullptr || !hooks->prepareArPopups) {
         // Nothing here can ask the player about AR: the AR scenes are passed and the rest played,
         // rather than waiting for an answer that cannot come.
         Engine::Log::Info("[ScenarioFlow] the scenario has AR scenes and no AR here: they are passed");

@@ -8,6 +8,12 @@ mkdir -p "$out"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 bold=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 serif=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
+# No time stamps in the files, so that drawing again changes nothing that did not change.
+convert() {
+    local args=("$@") target="${!#}"
+    unset 'args[${#args[@]}-1]'
+    command convert "${args[@]}" -define png:exclude-chunk=date,time "$target"
+}
 
 # ---- memory: travel stamps of the photographer's notebook, and the back of the cards
 stamp() {  # name glyph colour
@@ -157,3 +163,25 @@ convert -size 1200x900 gradient:'#f2b46a'-'#9fd0f0' \
     -draw 'polyline 700,280 718,266 736,280' -draw 'polyline 736,280 754,266 772,280' -stroke none \
     -fill '#f6efdc' -draw 'polygon 700,700 700,600 780,700' -fill '#8a4b32' -draw 'polygon 660,705 800,705 780,730 680,730' \
     "$out/jigsaw-falaises.png"
+
+# ---- scan image: the attic, searched with the glass, and the little things hidden in it
+attic() {  # output width height
+    local w=$2 h=$3 planks=()
+    for ((x = 0; x < w; x += 90)); do planks+=(-draw "line $x,0 $x,$h"); done
+    convert -size "${w}x${h}" gradient:'#8a6a4a'-'#4e3a2a' -stroke '#3a2a1e' -strokewidth 4 "${planks[@]}" -stroke none \
+        -fill '#b08a5a' -draw "rectangle $((w / 10)),$((h * 6 / 10)) $((w * 3 / 10)),$((h * 9 / 10))" \
+        -fill '#9a7448' -draw "rectangle $((w * 6 / 10)),$((h * 5 / 10)) $((w * 85 / 100)),$((h * 85 / 100))" \
+        -fill '#c8a070' -draw "rectangle $((w * 35 / 100)),$((h * 7 / 10)) $((w * 55 / 100)),$((h * 92 / 100))" \
+        -fill '#f4d88a' -draw "circle $((w * 8 / 10)),$((h * 15 / 100)) $((w * 8 / 10)),$((h * 8 / 100))" \
+        -fill '#3a2a1e' -draw "rectangle 0,$((h * 95 / 100)) $w,$h" "$1"
+}
+attic "$out/scan-grenier.png" 1000 1100
+attic "$out/scan-grenier-large.png" 1400 820
+trinket() {  # name glyph colour
+    convert -size 90x90 xc:none -fill "$3" -stroke '#2a1e14' -strokewidth 2 -font "$font" -pointsize 72 -gravity center -annotate 0 "$2" "$out/scan-$1.png"
+}
+trinket couronne '♛' '#f2c230'
+trinket lettre   '✉' '#f6efdc'
+trinket telephone '☎' '#c8392f'
+trinket trefle   '♣' '#3f9a55'
+trinket ombrelle '☂' '#3a6fb8'
