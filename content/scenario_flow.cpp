@@ -39,6 +39,13 @@ bool ScenarioFlow::Begin() {
         GoToFirst();
         return false;
     }
+    if (FlowHooks* hooks = Hooks(); hooks == nullptr || !hooks->prepareArPopups) {
+        // Nothing here can ask the player about AR: the AR scenes are passed and the rest played,
+        // rather than waiting for an answer that cannot come.
+        Engine::Log::Info("[ScenarioFlow] the scenario has AR scenes and no AR here: they are passed");
+        UserDeniedArInstallation();
+        return false;
+    }
     std::string title, unsupported, install;
     bool haveTitle = false, haveUnsupported = false, haveInstall = false;
     if (running_.current)

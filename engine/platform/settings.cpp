@@ -203,7 +203,14 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     clockmaker.description =
         "Crochetez le coffre de l'horloger, répondez à ses énigmes, déchiffrez son billet et trouvez la sortie du "
         "labyrinthe de buis pour percer son secret.\n\nPick locks, answer riddles and find your way through the maze.";
-    return {park, cabinet, clockmaker};
+    ScenarioListing lighthouse;
+    lighthouse.id = 8;
+    lighthouse.title = "La lettre du phare";
+    lighthouse.subtitle = "A story told by the lighthouse keeper";
+    lighthouse.description =
+        "La gardienne du phare vous raconte, en paroles et en bande dessinée, l'histoire d'une lettre que la mer "
+        "a gardée des années.\n\nThe lighthouse keeper tells the story of a letter the sea kept for years.";
+    return {park, cabinet, clockmaker, lighthouse};
 }
 
 HttpSettings Settings::Http() const {

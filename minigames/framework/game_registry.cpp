@@ -49,7 +49,7 @@ void GameRegistry::RegisterScenes(Engine::World& world) const {
 std::function<bool(Engine::Harness&)> GameRegistry::SolverFor(std::string_view sceneType) const {
     const GameDescriptor* game = Find(sceneType);
     if (game == nullptr || !game->solve) return nullptr;
-    return [solve = game->solve](Engine::Harness& h) { return PlayThroughTemplate(h, solve); };
+    return [solve = game->solve, winPopup = game->winPopup](Engine::Harness& h) { return PlayThroughTemplate(h, solve, winPopup); };
 }
 
 }  // namespace Rovanter

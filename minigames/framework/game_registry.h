@@ -30,6 +30,9 @@ struct GameDescriptor {
     std::string name;                     // the game in logs and reports
     std::vector<std::string> sceneTypes;  // as the scene records name them; matched exactly
     bool arOnly = false;                  // its scenes need the camera's image tracking
+    // False for a story scene that ends itself through the loot displayer once read to its end:
+    // there is no win to announce, so the solver does not wait for the win popup.
+    bool winPopup = true;
     // Builds the engine scene in code: the game's content first, then BuildSceneTemplate.
     std::function<void(Engine::Scene&, const GameSceneOptions&)> build;
     // Fills the game from the scene record; starts with updater.GameAs<MyGame>("KindWord").

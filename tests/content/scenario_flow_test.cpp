@@ -184,6 +184,13 @@ TEST_F(FlowTest, ArScenarioWaitsForThePopupsThenPassesItsArScenes) {
     EXPECT_EQ(launched, std::vector<std::string>{"s2"});
 }
 
+TEST_F(FlowTest, ArScenarioWithNothingToAskPassesItsArScenesAtOnce) {
+    hooks.prepareArPopups = nullptr;  // no AR popups on this device
+    Play(true, {{{"a1", "Ar", "s2"}, {"s2", "Game"}}});
+    EXPECT_EQ(Current(), "s2") << "the player is not left waiting for an answer that cannot come";
+    EXPECT_EQ(launched, std::vector<std::string>{"s2"});
+}
+
 TEST_F(FlowTest, LookupsTakeTheFirstInDocumentOrder) {
     Play(true, {{{"s1", "Game"}, {"dup", "Game"}}, {{"dup", "Quiz"}}});
     const Scene* found = flow->FindScene("dup");

@@ -86,13 +86,25 @@ TEST_P(EveryGame, SolverWinsByTouches) {
     own->OnStateChanged.AddListener([&] {
         if (played) reached = played->State();
     });
-    // Some games announce the win through the event alone, leaving the state as it is.
-    bool announced = false;
+    // A comic, a dialog quiz or a slide show announces its end without a state of its own; a
+    // dialog read to its end leaves the scene through the loot displayer. Neither may get there by the pass popup.
+    bool announced = false, passed = false;
     own->onGameWinEvent.AddListener([&] { announced = true; });
+    h.Frames(1);
+    const auto* refs = Orvik::MiniGames::FindSceneTemplate(h.world());
+    ASSERT_NE(refs, nullptr);
+    const auto controls = *refs;
+    if (controls.passConfirm) controls.passConfirm->onClick.AddListener([&] { passed = true; });
     auto solve = AllGames().SolverFor(GetParam());
     ASSERT_TRUE(solve);
     EXPECT_TRUE(solve(h));
-    EXPECT_TRUE(reached == GameState::WIN || announced) << Orvik::MiniGames::GameStateName(reached);
+    EXPECT_FALSE(passed);
+    if (game->winPopup) {
+        EXPECT_TRUE(reached == GameState::WIN || announced);
+    } else {
+        EXPECT_TRUE(controls.loading && controls.loading->ActiveSelf()) << "the story ends by leaving its scene";
+        EXPECT_FALSE(played && played->IsGameLost());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registry, EveryGame, testing::ValuesIn(AllTypes()), [](const auto& p) {

@@ -32,17 +32,17 @@ struct ScrollFixture : testing::Test {
 
 TEST_F(ScrollFixture, EachResetMovesItsOwnAxisToOne) {
     struct Case {
-        void (ScrollViewHelper::*reset)();
+        void (*reset)(ScrollViewHelper&);
         float horizontal, vertical;
     };
     const Case cases[] = {
-        {&ScrollViewHelper::ResetVerticalScroll, 0, 1},
-        {&ScrollViewHelper::ResetHorizontalScroll, 1, 0},
-        {&ScrollViewHelper::ResetScroll, 1, 1},
+        {[](ScrollViewHelper& s) { s.ResetVerticalScroll(); }, 0, 1},
+        {[](ScrollViewHelper& s) { s.ResetHorizontalScroll(); }, 1, 0},
+        {[](ScrollViewHelper& s) { s.ResetScroll(); }, 1, 1},
     };
     for (const auto& c : cases) {
         view.SetNormalizedPosition({0, 0});
-        (helper.*c.reset)();
+        c.reset(helper);
         EXPECT_NEAR(view.horizontalNormalizedPosition(), c.horizontal, 1e-3);
         EXPECT_NEAR(view.verticalNormalizedPosition(), c.vertical, 1e-3);
     }

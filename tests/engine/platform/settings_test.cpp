@@ -125,7 +125,8 @@ TEST_F(SettingsTest, RefusedValuesAreReportedWithoutTheToken) {
 
 TEST_F(SettingsTest, TheMenuListsTheDemoScenariosUnlessTheFileListsOthers) {
     LoadedSettings defaults = LoadSettings(SettingsSources{dir.Path() / "absent", {}, {}});
-    ASSERT_EQ(defaults.settings.scenarios.size(), 2u);
+    // The demo scenarios of the game families are appended after the park and the cabinet.
+    ASSERT_GE(defaults.settings.scenarios.size(), 2u);
     EXPECT_EQ(defaults.settings.scenarios[0].id, 1);
     EXPECT_EQ(defaults.settings.scenarios[1].id, 2);
     EXPECT_FALSE(defaults.settings.scenarios[0].title.empty());

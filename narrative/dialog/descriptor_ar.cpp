@@ -1,0 +1,15 @@
+#include "narrative/dialog/descriptor.h"
+#include "narrative/dialog/dialog_game.h"
+
+namespace Rovanter::Dialog {
+
+GameDescriptor ArDescriptor() {
+    GameDescriptor d = Descriptor();
+    d.name = "DialogAR";
+    d.sceneTypes = {std::string(kArSceneType)};
+    d.arOnly = true;
+    d.configure = ConfigureAr;
+    return d;
+}
+
+}  // namespace Rovanter::Dialog
