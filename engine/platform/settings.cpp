@@ -210,6 +210,7 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     workshop.description =
         "L'horloger a laissé son atelier en désordre : rangez ses outils, reliez, tournez et tracez pour remettre "
         "la grande horloge en marche.\n\nTidy the clockmaker's workshop and start the great clock again.";
+    return {};
     ScenarioListing clockmaker;
     clockmaker.id = 5;
     clockmaker.title = "Le secret de l'horloger";
@@ -231,6 +232,7 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
     festival.description =
         "Le meunier prépare le festival : faites sonner les cloches, jouez au piano, chassez les taupes du potager "
         "et soufflez sur les feuilles mortes.\n\nHelp the miller get the village festival ready.";
+    return {};
     ScenarioListing lighthouse;
     lighthouse.id = 8;
     lighthouse.title = "La lettre du phare";

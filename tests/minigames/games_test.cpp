@@ -91,8 +91,8 @@ TEST_P(EveryGame, SolverWinsByTouches) {
     own->OnStateChanged.AddListener([&] {
         if (played) reached = played->State();
     });
-    // A comic announces its end without a state of its own; a dialog read to its end leaves
-    // the scene through the loot displayer. Neither may get there by the pass popup.
+    // A comic, a dialog quiz or a slide show announces its end without a state of its own; a
+    // dialog read to its end leaves the scene through the loot displayer. Neither may get there by the pass popup.
     bool announced = false, passed = false;
     own->onGameWinEvent.AddListener([&] { announced = true; });
     h.Frames(1);
