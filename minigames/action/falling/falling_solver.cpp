@@ -44,25 +44,34 @@ bool Solve(Engine::Harness& h) {
     while (played && !IsShown(refs.winPopup) && !IsShown(refs.losePopup) && h.world().time.time < giveUpAt) {
         if (!basket) break;
         const Engine::Rect b = basket->WorldRect();
+        const float scale = basket->LossyScale().x;
+        const float lo = b.width / 2, hi = static_cast<float>(h.world().screen.width) - b.width / 2;
         const std::vector<Seen> items = Falling(h.world());
+        // A trap about to land where the basket would be.
+        auto threatened = [&](float at) {
+            for (const Seen& s : items)
+                if (s.type == ItemType::AVOID && s.box.y < b.yMax() + 420 * scale && s.box.yMax() > b.y &&
+                    std::fabs(s.box.center().x - at) < b.width / 2 + s.box.width / 2 + 20 * scale)
+                    return true;
+            return false;
+        };
         std::optional<float> want;
         float soonest = 1e9f;
         for (const Seen& s : items) {
             if (s.type == ItemType::AVOID || s.box.yMax() < b.y) continue;
             if (s.type == ItemType::LIFE && played->Errors() == 0) continue;
-            if (s.box.y < soonest) soonest = s.box.y, want = s.box.center().x;
+            const float at = std::clamp(s.box.center().x, lo, hi);
+            if (threatened(at)) continue;
+            if (s.box.y < soonest) soonest = s.box.y, want = at;
         }
-        float to = want.value_or(x);
-        auto threatened = [&](float at) {
-            for (const Seen& s : items)
-                if (s.type == ItemType::AVOID && s.box.y < b.yMax() + 420 && s.box.yMax() > b.y &&
-                    std::fabs(s.box.center().x - at) < b.width / 2 + s.box.width / 2 + 20)
-                    return true;
-            return false;
-        };
-        for (float step = 0; threatened(to) && step < 2000; step += 40)
-            to = threatened(want.value_or(x) + step) ? want.value_or(x) - step : want.value_or(x) + step;
-        x = std::clamp(to, b.width / 2, static_cast<float>(h.world().screen.width) - b.width / 2);
+        // The nearest place to the one wanted (or to where the basket is) that no trap falls on.
+        const float from = want.value_or(x);
+        float to = threatened(x) || want ? from : x;
+        for (float step = 0; threatened(to) && step < hi; step += 10 * scale) {
+            if (from + step <= hi && !threatened(from + step)) to = from + step;
+            else if (from - step >= lo && !threatened(from - step)) to = from - step;
+        }
+        x = std::clamp(to, lo, hi);
         h.MoveTo({x, y});
         if (!shown && h.world().time.time > startedAt + 8) shown = true, h.Snapshot("catching");
     }

@@ -33,9 +33,13 @@ void ProjectileController::OnEnable() {
     if (!rigidbody) rigidbody = GetGameObject().GetComponent<Engine::Rigidbody2D>();
     if (!Image) Image = GetGameObject().GetComponent<Engine::Image>();
     if (auto* c = GetGameObject().GetComponent<Engine::Collider2D>())
-        c->collisionEnter.AddListener([this](const Engine::Collision2D&) {
+        contact_ = c->collisionEnter.AddListener([this](const Engine::Collision2D&) {
             if (IsShooting) hasHitTarget = true;
         });
+}
+
+void ProjectileController::OnDisable() {
+    if (auto* c = GetGameObject().GetComponent<Engine::Collider2D>()) c->collisionEnter.RemoveListener(contact_);
 }
 
 void ProjectileController::Init() {
@@ -175,6 +179,7 @@ Engine::Routine ShooterController::Aim(int pointerId) {
 void TargetController::OnEnable() {
     if (!Rigidbody) Rigidbody = GetGameObject().GetComponent<Engine::Rigidbody2D>();
     if (!animator) animator = GetGameObject().GetComponent<Engine::Animator>();
+    projectileLayer_ = Engine::Layers::Find(kProjectileLayer);
     if (auto* c = GetGameObject().GetComponent<Engine::Collider2D>()) {
         enter_ = c->collisionEnter.AddListener([this](const Engine::Collision2D& col) { OnContact(col, true); });
         stay_ = c->collisionStay.AddListener([this](const Engine::Collision2D& col) { OnContact(col, false); });
@@ -218,7 +223,7 @@ void TargetController::OnFixedUpdate() {
 void TargetController::OnContact(const Engine::Collision2D& c, bool began) {
     const Engine::Collider2D* other = c.other.Get();
     if (other == nullptr) return;
-    if (began && other->Layer() == Engine::Layers::Find(kProjectileLayer) && HP > 0) {
+    if (began && other->Layer() == projectileLayer_ && HP > 0) {
         isBeingHit = true;
         if (SpeedFactor != 0 && Rigidbody) {
             Rigidbody->SetVelocity({});

@@ -60,11 +60,13 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Engine::Routine Flight(Engine::Vector2 direction);
     void Rest(bool visible);
     Engine::RoutineHandle flight_;
+    Engine::ListenerId contact_ = 0;
 };
 
 class ShooterController : public Engine::Cloneable<ShooterController>, public Engine::IPointerDownHandler {
@@ -117,6 +119,7 @@ private:
     Engine::Routine WakeUp();
     void OnContact(const Engine::Collision2D& c, bool began);
     Engine::ListenerId enter_ = 0, stay_ = 0;
+    int projectileLayer_ = -1;  // resolved once, when enabled
 };
 
 // The target's fade as a material value of its own, so that every target fades on its own.
@@ -154,7 +157,7 @@ public:
     bool LimitedSpawn = false;
     int TargetHp = 1;
     float TargetSpeed = 4;
-    Engine::Vector2 TargetSize{0.1676642f, 0.2681047f};
+    Engine::Vector2 TargetSize{0.12f, 0.19f};  // the scene's own; the scene record sets the authored size
     Engine::SpritePtr TargetSprite, ProjectileSprite;
     int NumberOfAmmo = 15;
     float ProjectileSpeed = 40;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -125,11 +127,15 @@ TEST_F(SettingsTest, RefusedValuesAreReportedWithoutTheToken) {
 
 TEST_F(SettingsTest, TheMenuListsTheDemoScenariosUnlessTheFileListsOthers) {
     LoadedSettings defaults = LoadSettings(SettingsSources{dir.Path() / "absent", {}, {}});
-    // Each demo family appends its scenario: the first two stay where they are.
+    // The first two demos lead; each further demo is appended once.
     ASSERT_GE(defaults.settings.scenarios.size(), 2u);
     EXPECT_EQ(defaults.settings.scenarios[0].id, 1);
     EXPECT_EQ(defaults.settings.scenarios[1].id, 2);
-    EXPECT_FALSE(defaults.settings.scenarios[0].title.empty());
+    std::set<int> ids;
+    for (const auto& s : defaults.settings.scenarios) {
+        EXPECT_TRUE(ids.insert(s.id).second) << s.id;
+        EXPECT_FALSE(s.title.empty()) << s.id;
+    }
 
     auto file = WriteSettings(
         "scenario = 17 | Les remparts | Walls tour | Une promenade | pictures/walls.png | 12400000\n"

@@ -34,7 +34,7 @@ struct SlingshotFixture : ActionTest::GameScene<SlingshotController> {
                                           Text("text-limitedspawn", limited ? "True" : "false"),
                                           Text("text-targethp", std::to_string(hp)),
                                           Text("text-numberofammo", std::to_string(ammo)),
-                                          Text("text-targetspeed", "0")};
+                                          Text("text-targetspeed", "0"), ActionTest::Make("Size", "size-target", "[0.17,0.27]")};
         for (size_t i = 0; i < positions.size(); ++i) a.push_back(Anchor("anchor-targetposition-" + std::to_string(i), positions[i]));
         Configure(std::move(a));
     }
