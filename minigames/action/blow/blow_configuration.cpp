@@ -2,6 +2,7 @@
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
 #include "engine/core/random.h"
+#include "engine/ui/graphic.h"
 #include "minigames/action/blow/blow_game.h"
 
 namespace Rovanter::Blow {
@@ -36,6 +37,15 @@ void Configure(ScenarioUpdater& updater) {
             if (auto v = number(a)) game->ForceToAdd = {*v, *v};
         } else if (Contains(a, "forcemax")) {
             if (auto v = number(a)) game->MaxForce = {*v, *v};
+        } else if (a.key == "image-background" || a.key == "image-toclick") {
+            // The picture the items lie on, and the one hidden below them (keys equal).
+            Engine::Image* image = nullptr;
+            if (a.key == "image-background" && game->GameImage) image = game->GameImage->GetComponent<Engine::Image>();
+            if (a.key == "image-toclick" && game->ImageToClick) image = game->ImageToClick->GetComponent<Engine::Image>();
+            if (auto sprite = Configuration::ParseSprite(a); sprite && image) {
+                image->sprite = sprite;
+                image->color = Engine::Color::White();
+            }
         } else if (Contains(a, "image-onclick")) {
             game->OnSprite = Configuration::ParseSprite(a);
         } else if (Contains(a, "image-blowitem")) {

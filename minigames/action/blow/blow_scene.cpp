@@ -1,4 +1,3 @@
-#include "configuration/scenario_updater.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/action/blow/blow_game.h"
@@ -46,9 +45,6 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         leaf.Size = {260, 260};
         game.ObjectsData.push_back(leaf);
     }
-    auto& updater = root.AddComponent<ScenarioUpdater>();
-    updater.items = {{"image-background", Ref<Component>(&picture), 0},
-                     {"image-toclick", Ref<Component>(hidden.GetComponent<Image>()), 0}};
 
     auto parts = Orvik::MiniGames::BuildSceneTemplate(root, game,
                                                       {std::string(kTutorialText), std::string(kTutorialTextKey), options.landscape});
