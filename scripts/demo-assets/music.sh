@@ -154,3 +154,34 @@ convert -size 260x220 xc:none -fill '#b5835a' -stroke '#7f5539' -strokewidth 6 \
 convert -size 200x200 xc:none -fill '#d62828' -draw 'circle 100,115 100,30' \
     -fill '#6a994e' -draw 'ellipse 125,30 30,14 20 360' -stroke '#5a3e2b' -strokewidth 8 -draw 'line 100,40 95,10' \
     -stroke none -fill 'rgba(255,255,255,0.45)' -draw 'ellipse 70,90 14,26 0 360' "$out/apple.png"
+
+# ---- dead leaves over the festival poster (scattered blow game), and boats on the mill pond (placed)
+convert -size 650x650 xc:'#c2a878' -fill '#a98f5f' -draw 'rectangle 0,0 650,30' -draw 'rectangle 0,620 650,650' \
+    -quality 80 "$out/path.jpg"
+leaf() {  # name colour
+    convert -size 200x200 xc:none -fill "$2" -stroke '#5a3e1b' -strokewidth 4 \
+        -draw 'path "M 100,10 C 170,50 180,130 100,190 C 20,130 30,50 100,10 Z"' \
+        -draw 'line 100,20 100,185' -draw 'line 100,80 140,55' -draw 'line 100,80 60,55' -draw 'line 100,130 145,105' \
+        -draw 'line 100,130 55,105' "$out/$1.png"
+}
+leaf leaf-orange '#e07a2f'
+leaf leaf-red '#b5382a'
+leaf leaf-yellow '#e3b23c'
+convert -size 420x420 xc:'#fdf0d5' -stroke '#c1121f' -strokewidth 10 -fill none -draw 'rectangle 8,8 412,412' \
+    -stroke none -fill '#c1121f' -font DejaVu-Sans-Bold -pointsize 58 -gravity north -annotate +0+60 'FESTIVAL' \
+    -fill '#003049' -pointsize 44 -annotate +0+150 'du moulin' -pointsize 34 -fill '#669bbc' -annotate +0+240 'samedi soir' \
+    -fill '#003049' -annotate +0+300 'musique & bal' "$out/poster.png"
+convert "$out/poster.png" -fill 'rgba(255,215,0,0.35)' -draw 'rectangle 0,0 420,420' \
+    -fill '#2a9d8f' -stroke '#ffffff' -strokewidth 6 -draw 'circle 340,340 340,300' \
+    -stroke '#ffffff' -strokewidth 10 -draw 'line 320,340 335,357' -draw 'line 335,357 362,322' "$out/poster-found.png"
+convert -size 650x650 gradient:'#a8dadc-#457b9d' -fill '#6a994e' -draw 'rectangle 0,0 70,650' -draw 'rectangle 580,0 650,650' \
+    -fill 'rgba(255,255,255,0.25)' -draw 'ellipse 300,200 120,8 0 360' -draw 'ellipse 350,450 150,8 0 360' \
+    -fill '#fefae0' -draw 'rectangle 585,80 640,570' -quality 80 "$out/pond.jpg"
+boat() {  # name sail-colour
+    convert -size 200x200 xc:none -fill '#8d5b3a' -draw 'polygon 20,130 180,130 150,175 50,175' \
+        -fill "$2" -draw 'polygon 100,20 100,120 170,120' -fill '#fefae0' -draw 'polygon 95,40 95,120 40,120' \
+        -stroke '#5a3e2b' -strokewidth 5 -draw 'line 98,15 98,132' "$out/$1.png"
+}
+boat boat-red '#e63946'
+boat boat-blue '#1d3557'
+boat boat-green '#2a9d8f'

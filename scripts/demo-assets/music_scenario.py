@@ -112,6 +112,29 @@ def rush():
             {"key": "bool-winifgaugefull", "type": "Text", "value": "true"}]
 
 
+def leaves():
+    return [text("title", "Les feuilles mortes"), file("image-background", "path.jpg"), file("image-toclick", "poster.png"),
+            file("image-onclick", "poster-found.png"),
+            file("image-blowitem-orange", "leaf-orange.png"), file("image-blowitem-red", "leaf-red.png"),
+            file("image-blowitem-yellow", "leaf-yellow.png"),
+            {"key": "items-count", "type": "Text", "value": "16"},
+            {"key": "size-blowitem", "type": "Size", "value": "[0.22,0.22]"},
+            {"key": "forcetoadd", "type": "Text", "value": "260"}, {"key": "forcemax", "type": "Text", "value": "400"}]
+
+
+def boats():
+    assets = [text("title", "Les bateaux du bief"), file("image-background", "pond.jpg"),
+              {"key": "forcetoadd", "type": "Text", "value": "220"}, {"key": "forcemax", "type": "Text", "value": "300"}]
+    for i, (colour, y) in enumerate([("red", 0.25), ("blue", 0.5), ("green", 0.75)]):
+        k = f"image-blowitem-{i}"
+        assets += [file(k, f"boat-{colour}.png"), anchor(f"anchor-blowitem-{i}", f"[0.2,{y}]", k),
+                   anchor(f"size-blowitem-{i}", "[0.2,0.2]", k, "Size"),
+                   anchor(f"pointtoreach-blowitem-{i}", f"[0.78,{y}]", k),
+                   {"key": f"tolerance-blowitem-{i}", "type": "Text", "value": "45", "refKey": k},
+                   {"key": f"direction-blowitem-{i}", "type": "Text", "value": "horizontal", "refKey": k}]
+    return assets
+
+
 def scenes():
     """Every scene, in playing order: (stage key, stage name, scene)."""
     return [
@@ -133,6 +156,9 @@ def scenes():
                                               tag="10", attempts=3)),
         ("stage-fete", "La fête", dict(scene("scene-verger", "DragnDropRush", "Les pommes du verger", 1, "", rush(), reward=20),
                                         timer=45)),
+        ("stage-fete", "La fête", scene("scene-feuilles", "BlowGameClick", "Les feuilles mortes", 2, "", leaves(), tag="true")),
+        ("stage-fete", "La fête", scene("scene-bateaux", "BlowGameMove", "Les bateaux du bief", 3, "", boats(), tag="false",
+                                        reward=20)),
     ]
 
 

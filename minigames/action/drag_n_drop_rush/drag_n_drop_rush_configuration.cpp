@@ -57,9 +57,14 @@ void Configure(ScenarioUpdater& updater) {
             else bad(a);
         }
     }
-    // A picture the scenario gave (as a history item) shows in its own colours.
+    // The pictures the scenario may give (keys equal), shown in their own colours.
     auto untint = [&](const char* key, Engine::Image* image) {
-        if (image != nullptr && scene.Item(key) != nullptr && scene.Item(key)->kind == AssetKind::Image) image->color = Engine::Color::White();
+        Asset* asset = scene.Item(key);
+        if (image == nullptr || asset == nullptr || asset->kind != AssetKind::Image) return;
+        if (auto sprite = Configuration::ParseSprite(*asset)) {
+            image->sprite = sprite;
+            image->color = Engine::Color::White();
+        }
     };
     untint("image-target", game->TargetController ? game->TargetController->Image.Get() : nullptr);
     untint("image-dragobject", game->DraggableController ? game->DraggableController->image.Get() : nullptr);

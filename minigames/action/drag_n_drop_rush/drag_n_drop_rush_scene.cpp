@@ -1,4 +1,3 @@
-#include "configuration/scenario_updater.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/action/drag_n_drop_rush/drag_n_drop_rush_game.h"
@@ -47,12 +46,6 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     auto& draggable = objectRect.GetGameObject().AddComponent<DnD_DraggableController>();
     draggable.rectTransform = objectRect;
     draggable.image = objectImage;
-
-    // Pictures the scenario may give, bound by key as history items.
-    auto& updater = root.AddComponent<ScenarioUpdater>();
-    updater.items = {{"image-background", Ref<Component>(&areaImage), 0},
-                     {"image-target", Ref<Component>(&picture), 0},
-                     {"image-dragobject", Ref<Component>(&objectImage), 0}};
 
     game.DraggableController = draggable;
     game.GaugeController = gauge;
