@@ -98,8 +98,10 @@ void TiledMap::OnCreate() {
     }
     RectTransform& tiles = UI::CreateFill(self, "Tiles");
     RectTransform& markers = UI::CreateFill(self, "Markers");
+    RectTransform& top = UI::CreateFill(self, "Above");
     tileLayer_ = tiles;
     markerLayer_ = markers;
+    topLayer_ = top;
 }
 
 RectTransform* TiledMap::Rect() const { return GetGameObject().GetComponent<RectTransform>(); }
@@ -191,13 +193,13 @@ LonLat TiledMap::ScreenToGeo(Vector2 screen) const {
     return out;
 }
 
-MarkerPtr TiledMap::AddMarker(LonLat position, std::string label, TexturePtr texture) {
+MarkerPtr TiledMap::AddMarker(LonLat position, std::string label, TexturePtr texture, bool above) {
     auto marker = std::make_shared<MapMarker>();
     marker->position = position;
     marker->label = std::move(label);
     marker->texture = std::move(texture);
     markers_.push_back(marker);
-    MakeMarkerObject(*marker);
+    MakeMarkerObject(*marker, above);
     return marker;
 }
 
@@ -209,8 +211,8 @@ void TiledMap::RemoveMarker(const MarkerPtr& marker) {
     markers_.erase(at);
 }
 
-void TiledMap::MakeMarkerObject(MapMarker& marker) {
-    RectTransform* layer = markerLayer_.Get();
+void TiledMap::MakeMarkerObject(MapMarker& marker, bool above) {
+    RectTransform* layer = above ? topLayer_.Get() : markerLayer_.Get();
     if (layer == nullptr) return;
     RectTransform& rect = UI::CreateRect(layer->GetGameObject(), "Marker " + marker.label, {0.5f, 0.5f}, {0, 0}, {marker.size, marker.size});
     auto& image = rect.GetGameObject().AddComponent<RawImage>();
@@ -230,6 +232,12 @@ void TiledMap::MakeMarkerObject(MapMarker& marker) {
 }
 
 void TiledMap::OnPointerDown(PointerEventData&) { velocity_ = {0, 0}; }
+
+void TiledMap::OnPointerClick(PointerEventData& e) {
+    const Vector2 moved = e.position - e.pressPosition;
+    if (e.dragging || std::hypot(moved.x, moved.y) > 24) return;
+    OnTapped.Invoke(ScreenToGeo(e.position));
+}
 
 void TiledMap::OnBeginDrag(PointerEventData&) {
     dragging_ = true;
