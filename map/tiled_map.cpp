@@ -83,6 +83,10 @@ void TileLoader::Poll(double now) {
     while (queue_.size() > 64) queue_.pop_front();
 }
 
+void TileLoader::Put(TileKey key, TexturePtr texture, double now) {
+    if (texture) ready_[key] = {std::move(texture), now, ++clock_};
+}
+
 double TileLoader::ReadySince(TileKey key) const {
     auto at = ready_.find(key);
     return at == ready_.end() ? -1 : at->second.since;

@@ -53,6 +53,8 @@ class TileLoader {
     Engine::TexturePtr Get(TileKey key, double now);
     // Finished requests are checked and decoded; call once per frame.
     void Poll(double now);
+    // Hands in a decoded tile (a warmed view, benchmarks).
+    void Put(TileKey key, Engine::TexturePtr texture, double now);
     // When the tile's picture became ready (for the fade), or a negative number.
     double ReadySince(TileKey key) const;
     int Pending() const { return static_cast<int>(pending_.size()); }
