@@ -151,7 +151,14 @@ void Geofencing::RaiseEntry(const Geofence& fence) {
 bool Geofencing::Contains(Geofence& fence, double lng, double lat, double& closest) const {
     if (fence.left - lng > 180) lng += 360;
     else if (fence.left - lng < -180) lng -= 360;
+    // The north-south part of a distance is R times the latitude difference (the formula's
+    // arccos of cos), and the east-west part is never negative: (R dLat)^2 is a lower bound of
+    // the squared distance, cheap enough to skip the trigonometry of points that cannot be
+    // nearer than `closest`. The results are those of the full computation.
+    constexpr double kKmPerDegree = kEarthRadiusKm * 3.14159265358979323846 / 180.0;
     auto square = [&](double cornerLng, double cornerLat) {
+        const double northSouth = (cornerLat - lat) * kKmPerDegree;
+        if (northSouth * northSouth >= closest) return closest;
         const KmDistances d = DistancesKm({cornerLng, cornerLat}, {lng, lat});
         return d.eastWest * d.eastWest + d.northSouth * d.northSouth;
     };
@@ -188,6 +195,7 @@ void Geofencing::CheckIfPositionIsInFence(LonLat position, double accuracyMetres
             RaiseEntry(fence);
             return;
         }
+    if (!Engine::Log::Enabled(Engine::LogLevel::Info)) return;  // every fix: no text made for nothing
     char text[64];
     std::snprintf(text, sizeof text, "%g", std::sqrt(closest));
     Engine::Log::Info(std::string("Closest Distance ") + text + " km");

@@ -1,6 +1,7 @@
 // A test aid: a touch on the map reports the place under it as the player's position, as if
-// the phone had moved there. With `onTapOnly` (the desktop's default) only a touch that lifts
-// without dragging counts, so the map still pans; otherwise every press counts.
+// the phone had moved there. With `onTapOnly` (the desktop's default) only a tap on the map
+// itself counts (not one on a marker, a button or a bar over the map), so the map still pans;
+// otherwise every press of the first pointer counts.
 #pragma once
 
 #include "engine/core/component.h"
@@ -12,14 +13,13 @@ class GpsCheat : public Engine::Cloneable<GpsCheat> {
   public:
     Engine::Ref<TiledMap> map;
     bool onTapOnly = true;
-    float tapSlopPixels = 24;
 
   protected:
+    void OnStart() override;
     void OnUpdate() override;
 
   private:
-    bool pressed_ = false;
-    Engine::Vector2 pressAt_;
+    void Report(LonLat position);
 };
 
 }  // namespace Rovanter::Map

@@ -193,15 +193,16 @@ void MapController::SetBestMapPosition() {
             const std::array<LonLat, 2> two{LonLat{stage->GeoPosition.Longitude, stage->GeoPosition.Latitude}, playerMarker->position};
             best = m->FitPositions(two);
         }
-    if (best) m->SetPositionAndZoom(best->centre, best->zoom);
+    // A player standing at the stage would fit at the deepest zoom: a street's view is kept.
+    if (best) m->SetPositionAndZoom(best->centre, std::min(best->zoom, kBestViewMaxZoom));
 }
 
 void MapController::OnServiceInited() {
     locationIsInitialized = true;
     TiledMap* m = map.Get();
     if (m == nullptr || omls == nullptr) return;
-    accuracyMarker = m->AddMarker(omls->Position(), "", AccuracyPicture());
-    playerMarker = m->AddMarker(omls->Position(), "", PlayerMarkerTexture ? PlayerMarkerTexture : PlayerPicture());
+    accuracyMarker = m->AddMarker(omls->Position(), "", AccuracyPicture(), true);
+    playerMarker = m->AddMarker(omls->Position(), "", PlayerMarkerTexture ? PlayerMarkerTexture : PlayerPicture(), true);
     playerMarker->anchor = {0.5f, 0.5f};
     playerMarker->scale = PlayerMarkerScale;
     playerMarker->rotation = omls->Compass() * 360.0f;

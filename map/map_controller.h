@@ -60,6 +60,9 @@ class AdjustTilesetMapToScreen : public Engine::Cloneable<AdjustTilesetMapToScre
     int screenWidth = 0, screenHeight = 0;
 };
 
+// The deepest zoom the best view takes (the player may zoom in further).
+inline constexpr int kBestViewMaxZoom = 18;
+
 // The finger counts that open the hidden test mode, one phase each.
 inline constexpr std::array<int, 6> kDefaultGodModSequence{1, 2, 3, 2, 1, 3};
 

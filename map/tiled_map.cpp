@@ -83,6 +83,10 @@ void TileLoader::Poll(double now) {
     while (queue_.size() > 64) queue_.pop_front();
 }
 
+void TileLoader::Put(TileKey key, TexturePtr texture, double now) {
+    if (texture) ready_[key] = {std::move(texture), now, ++clock_};
+}
+
 double TileLoader::ReadySince(TileKey key) const {
     auto at = ready_.find(key);
     return at == ready_.end() ? -1 : at->second.since;
@@ -98,8 +102,10 @@ void TiledMap::OnCreate() {
     }
     RectTransform& tiles = UI::CreateFill(self, "Tiles");
     RectTransform& markers = UI::CreateFill(self, "Markers");
+    RectTransform& top = UI::CreateFill(self, "Above");
     tileLayer_ = tiles;
     markerLayer_ = markers;
+    topLayer_ = top;
 }
 
 RectTransform* TiledMap::Rect() const { return GetGameObject().GetComponent<RectTransform>(); }
@@ -191,13 +197,13 @@ LonLat TiledMap::ScreenToGeo(Vector2 screen) const {
     return out;
 }
 
-MarkerPtr TiledMap::AddMarker(LonLat position, std::string label, TexturePtr texture) {
+MarkerPtr TiledMap::AddMarker(LonLat position, std::string label, TexturePtr texture, bool above) {
     auto marker = std::make_shared<MapMarker>();
     marker->position = position;
     marker->label = std::move(label);
     marker->texture = std::move(texture);
     markers_.push_back(marker);
-    MakeMarkerObject(*marker);
+    MakeMarkerObject(*marker, above);
     return marker;
 }
 
@@ -209,8 +215,8 @@ void TiledMap::RemoveMarker(const MarkerPtr& marker) {
     markers_.erase(at);
 }
 
-void TiledMap::MakeMarkerObject(MapMarker& marker) {
-    RectTransform* layer = markerLayer_.Get();
+void TiledMap::MakeMarkerObject(MapMarker& marker, bool above) {
+    RectTransform* layer = above ? topLayer_.Get() : markerLayer_.Get();
     if (layer == nullptr) return;
     RectTransform& rect = UI::CreateRect(layer->GetGameObject(), "Marker " + marker.label, {0.5f, 0.5f}, {0, 0}, {marker.size, marker.size});
     auto& image = rect.GetGameObject().AddComponent<RawImage>();
@@ -230,6 +236,12 @@ void TiledMap::MakeMarkerObject(MapMarker& marker) {
 }
 
 void TiledMap::OnPointerDown(PointerEventData&) { velocity_ = {0, 0}; }
+
+void TiledMap::OnPointerClick(PointerEventData& e) {
+    const Vector2 moved = e.position - e.pressPosition;
+    if (e.dragging || std::hypot(moved.x, moved.y) > 24) return;
+    OnTapped.Invoke(ScreenToGeo(e.position));
+}
 
 void TiledMap::OnBeginDrag(PointerEventData&) {
     dragging_ = true;

@@ -53,6 +53,8 @@ class TileLoader {
     Engine::TexturePtr Get(TileKey key, double now);
     // Finished requests are checked and decoded; call once per frame.
     void Poll(double now);
+    // Hands in a decoded tile (a warmed view, benchmarks).
+    void Put(TileKey key, Engine::TexturePtr texture, double now);
     // When the tile's picture became ready (for the fade), or a negative number.
     double ReadySince(TileKey key) const;
     int Pending() const { return static_cast<int>(pending_.size()); }
@@ -83,7 +85,8 @@ class TiledMap : public Engine::Cloneable<TiledMap>,
                  public Engine::IBeginDragHandler,
                  public Engine::IDragHandler,
                  public Engine::IEndDragHandler,
-                 public Engine::IPointerDownHandler {
+                 public Engine::IPointerDownHandler,
+                 public Engine::IPointerClickHandler {
   public:
     // Configured.
     float tileDisplaySize = 384;
@@ -96,7 +99,8 @@ class TiledMap : public Engine::Cloneable<TiledMap>,
     std::shared_ptr<TileLoader> loader;
 
     // Markers.
-    MarkerPtr AddMarker(LonLat position, std::string label, Engine::TexturePtr texture = nullptr);
+    // `above`: drawn over every other marker (the player's).
+    MarkerPtr AddMarker(LonLat position, std::string label, Engine::TexturePtr texture = nullptr, bool above = false);
     void RemoveMarker(const MarkerPtr& marker);
     const std::vector<MarkerPtr>& Markers() const { return markers_; }
 
@@ -130,11 +134,15 @@ class TiledMap : public Engine::Cloneable<TiledMap>,
     void Refresh();
 
     Engine::EventList<> OnViewChanged;
+    // A touch on the map itself (not on a marker or on what is drawn over the map) that lifted
+    // without panning, with the place under it.
+    Engine::EventList<LonLat> OnTapped;
 
     void OnBeginDrag(Engine::PointerEventData& e) override;
     void OnDrag(Engine::PointerEventData& e) override;
     void OnEndDrag(Engine::PointerEventData& e) override;
     void OnPointerDown(Engine::PointerEventData& e) override;
+    void OnPointerClick(Engine::PointerEventData& e) override;
 
   protected:
     void OnCreate() override;
@@ -149,14 +157,14 @@ class TiledMap : public Engine::Cloneable<TiledMap>,
     void Pinch();
     void DrawTiles();
     void DrawMarkers();
-    void MakeMarkerObject(MapMarker& marker);
+    void MakeMarkerObject(MapMarker& marker, bool above);
 
     LonLat centre_{6.1450, 46.2000};
     double zoom_ = 16;
     int minZoom_ = kMinZoom, maxZoom_ = kMaxZoom;
     std::optional<std::pair<LonLat, LonLat>> range_;
     std::vector<MarkerPtr> markers_;
-    Engine::Ref<Engine::RectTransform> tileLayer_, markerLayer_;
+    Engine::Ref<Engine::RectTransform> tileLayer_, markerLayer_, topLayer_;
     std::vector<Engine::Ref<Engine::RawImage>> tilePool_;
     bool dragging_ = false, pinching_ = false;
     Engine::Vector2 velocity_;  // local units per second, while gliding

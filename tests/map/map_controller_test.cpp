@@ -264,3 +264,40 @@ TEST_F(MapFixture, TheFingerSequenceOpensTheTestModeAndAWrongCountStartsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageList, EachStageShowsTheButtonOfItsStatusAndASolvedOneEntersOnlyWhenReplayable) {
+    Engine::Harness h;
+    Rovanter::StageMap stageMap;
+    auto& list = stageMap.Stages.emplace();
+    for (StageStatus status : {StageStatus::Solved, StageStatus::Locked, StageStatus::Locked}) {
+        auto stage = std::make_shared<LocalizedStage>();
+        stage->Name = "Stage " + std::to_string(list.size() + 1);
+        stage->SceneToLoad = "scene-" + std::to_string(list.size() + 1);
+        stage->Status = status;
+        list.push_back(stage);
+    }
+    stageMap.MustBeCompletedInOrder = true;
+    h.world().SetService<Rovanter::StageMap>(&stageMap);
+    h.world().RegisterScene({"NotLocalizedMap", "", [](Engine::Scene& s) { BuildScene(s, {"NotLocalizedMap", false}); }});
+    ASSERT_TRUE(h.world().LoadSceneNow("NotLocalizedMap"));
+    auto* game = h.world().FindObjectOfType<StageListMap>();
+    ASSERT_NE(game, nullptr);
+    game->Initialize(Rovanter::Scene{});
+    game->Initialize();
+    h.Frames(2);
+    ASSERT_EQ(game->Buttons().size(), 3u);
+    auto shown = [](int, const Engine::Ref<Engine::Button>& button) { return button->GetGameObject().ActiveSelf(); };
+    EXPECT_TRUE(shown(0, game->Buttons()[0]->SolvedButton));
+    EXPECT_TRUE(shown(1, game->Buttons()[1]->NotSolvedButton)) << "the first locked stage is marked next";
+    EXPECT_TRUE(shown(2, game->Buttons()[2]->LockedButton));
+    EXPECT_FALSE(shown(2, game->Buttons()[2]->NotSolvedButton));
+    ASSERT_TRUE(h.Tap(game->Buttons()[0]->SolvedButton->GetGameObject()));
+    EXPECT_EQ(game->State(), GameState::PLAY) << "not replayable";
+    ASSERT_TRUE(h.Tap(game->Buttons()[1]->NotSolvedButton->GetGameObject()));
+    EXPECT_EQ(game->State(), GameState::WIN);
+    EXPECT_EQ(list[1]->Status, StageStatus::CurrentlyVisitedNotSolvedYet);
+}
+
+}  // namespace
