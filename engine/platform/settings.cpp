@@ -182,65 +182,48 @@ const std::pair<const char*, const char*> kVariables[] = {
 }  // namespace
 
 std::vector<ScenarioListing> DefaultScenarioListings() {
-    ScenarioListing park;
-    park.id = 1;
-    park.title = "Le parc";
-    park.subtitle = "A treasure hunt across the park";
-    park.description =
-        "Suivez la carte d'étape en étape à travers le parc : énigmes, jeux et trésors vous attendent à chaque "
-        "lieu. Comptez une heure de promenade.\n\nFollow the map from stage to stage across the park.";
-    ScenarioListing cabinet;
-    cabinet.id = 2;
-    cabinet.title = "Le cabinet des curiosités";
-    cabinet.subtitle = "Puzzles to play in any order";
-    cabinet.description =
-        "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
-        "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are.";
-    ScenarioListing studio;
-    studio.id = 3;
-    studio.title = "L'atelier du photographe";
-    studio.subtitle = "Picture puzzles in an old photo studio";
-    studio.description =
-        "L'album de Mme Lumière s'est mélangé : retrouvez les paires, les bonnes photos et les détails qui ont "
-        "changé pour le remettre en ordre.\n\nPut the old photographer's album back in order.";
-    ScenarioListing workshop;
-    workshop.id = 4;
-    workshop.title = "L'atelier de l'horloger";
-    workshop.subtitle = "Drag, turn and trace to wake the great clock";
-    workshop.description =
-        "L'horloger a laissé son atelier en désordre : rangez ses outils, reliez, tournez et tracez pour remettre "
-        "la grande horloge en marche.\n\nTidy the clockmaker's workshop and start the great clock again.";
-    return {};
-    ScenarioListing clockmaker;
-    clockmaker.id = 5;
-    clockmaker.title = "Le secret de l'horloger";
-    clockmaker.subtitle = "Riddles, locks and a maze in a clockmaker's house";
-    clockmaker.description =
-        "Crochetez le coffre de l'horloger, répondez à ses énigmes, déchiffrez son billet et trouvez la sortie du "
-        "labyrinthe de buis pour percer son secret.\n\nPick locks, answer riddles and find your way through the maze.";
-    ScenarioListing castle;
-    castle.id = 6;
-    castle.title = "La fête au château";
-    castle.subtitle = "Skill games at the castle fair";
-    castle.description =
-        "Lance-pierre, verger, dragon et miroirs : quatre épreuves d'adresse pour gagner la clef de la crypte. "
-        "Comptez un quart d'heure.\n\nFour skill games at the castle fair.";
-    ScenarioListing festival;
-    festival.id = 7;
-    festival.title = "Le festival du moulin";
-    festival.subtitle = "Music, reflexes and a breath of wind";
-    festival.description =
-        "Le meunier prépare le festival : faites sonner les cloches, jouez au piano, chassez les taupes du potager "
-        "et soufflez sur les feuilles mortes.\n\nHelp the miller get the village festival ready.";
-    return {};
-    ScenarioListing lighthouse;
-    lighthouse.id = 8;
-    lighthouse.title = "La lettre du phare";
-    lighthouse.subtitle = "A story told by the lighthouse keeper";
-    lighthouse.description =
-        "La gardienne du phare vous raconte, en paroles et en bande dessinée, l'histoire d'une lettre que la mer "
-        "a gardée des années.\n\nThe lighthouse keeper tells the story of a letter the sea kept for years.";
-    return {park, cabinet, studio, workshop, clockmaker, castle, festival, lighthouse};
+    // One row per bundled demo scenario, in menu order: id, title, subtitle, description.
+    struct Row {
+        int id;
+        const char* title;
+        const char* subtitle;
+        const char* description;
+    };
+    static const Row kRows[] = {
+        {1, "Le parc", "A treasure hunt across the park",
+         "Suivez la carte d'étape en étape à travers le parc : énigmes, jeux et trésors vous attendent à chaque "
+         "lieu. Comptez une heure de promenade.\n\nFollow the map from stage to stage across the park."},
+        {2, "Le cabinet des curiosités", "Puzzles to play in any order",
+         "Des épreuves à jouer dans l'ordre de votre choix, sans carte ni déplacement : idéal pour une pause "
+         "ou un jour de pluie.\n\nChallenges to play in any order, wherever you are."},
+        {3, "L'atelier du photographe", "Picture puzzles in an old photo studio",
+         "L'album de Mme Lumière s'est mélangé : retrouvez les paires, les bonnes photos et les détails qui ont "
+         "changé pour le remettre en ordre.\n\nPut the old photographer's album back in order."},
+        {4, "L'atelier de l'horloger", "Drag, turn and trace to wake the great clock",
+         "L'horloger a laissé son atelier en désordre : rangez ses outils, reliez, tournez et tracez pour remettre "
+         "la grande horloge en marche.\n\nTidy the clockmaker's workshop and start the great clock again."},
+        {5, "Le secret de l'horloger", "Riddles, locks and a maze in a clockmaker's house",
+         "Crochetez le coffre de l'horloger, répondez à ses énigmes, déchiffrez son billet et trouvez la sortie du "
+         "labyrinthe de buis pour percer son secret.\n\nPick locks, answer riddles and find your way through the maze."},
+        {6, "La fête au château", "Skill games at the castle fair",
+         "Lance-pierre, verger, dragon et miroirs : quatre épreuves d'adresse pour gagner la clef de la crypte. "
+         "Comptez un quart d'heure.\n\nFour skill games at the castle fair."},
+        {7, "Le festival du moulin", "Music, reflexes and a breath of wind",
+         "Le meunier prépare le festival : faites sonner les cloches, jouez au piano, chassez les taupes du potager "
+         "et soufflez sur les feuilles mortes.\n\nHelp the miller get the village festival ready."},
+        {8, "La lettre du phare", "A story told by the lighthouse keeper",
+         "La gardienne du phare vous raconte, en paroles et en bande dessinée, l'histoire d'une lettre que la mer "
+         "a gardée des années.\n\nThe lighthouse keeper tells the story of a letter the sea kept for years."},
+    };
+    std::vector<ScenarioListing> listings;
+    for (const Row& row : kRows) {
+        ScenarioListing& listing = listings.emplace_back();
+        listing.id = row.id;
+        listing.title = row.title;
+        listing.subtitle = row.subtitle;
+        listing.description = row.description;
+    }
+    return listings;
 }
 
 HttpSettings Settings::Http() const {

@@ -9,9 +9,14 @@
 #include <sys/wait.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
 
 #include "tests/support/scenario_tree.h"
 #include "tests/support/temp_dir.h"
@@ -99,11 +104,21 @@ MeasuredRun RunMeasured(const TempDir& home, const std::vector<std::string>& arg
     const int spawned = posix_spawn(&pid, ROVANTER_BINARY, &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) return run;
+    // The child's own peak (VmHWM), read until it has exited but is not yet reaped: the rusage
+    // of a spawned child also counts what this test process had resident when it spawned it,
+    // which grows with every test run before this one.
+    while (true) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) break;
+        if (info.si_pid != 0) break;
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) run.peakKilobytes = std::max(run.peakKilobytes, std::atol(line.c_str() + 6));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    if (waitpid(pid, &status, 0) != pid) return run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakKilobytes = usage.ru_maxrss;
     std::ifstream in(logFile);
     std::ostringstream text;
     text << in.rdbuf();
