@@ -139,11 +139,10 @@ TEST(CommandLine, HelpAndInspectStartNothing) {
 TEST(CommandLine, AHeadlessRehearsalWithScreenshotsDrawsOffscreen) {
     TempDir home;
     // Even without a usable display setting: the rehearsal picks the offscreen driver itself.
-    const PlayerRun run = Player(home, "--headless --rehearse --screenshots " + (home / "shots"), "SDL_VIDEODRIVER=nonexistent");
+    const PlayerRun run = Player(home, "--headless --rehearse --scenario 2 --screenshots " + (home / "shots"), "SDL_VIDEODRIVER=nonexistent");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("drawn offscreen"), std::string::npos) << run.err;
     int pictures = 0;
-    // One folder per scenario of the menu.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path() / "shots"))
         pictures += entry.path().extension() == ".png" && std::filesystem::file_size(entry.path()) > 0;
     EXPECT_GT(pictures, 0);

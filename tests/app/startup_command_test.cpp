@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/platform/settings.h"
 #include "minigames/framework/template_keys.h"
 #include "progress/stage_save_file.h"
 #include "tests/support/scenario_server.h"
@@ -326,6 +329,27 @@ TEST(DemoPlatform, ARehearsalWithoutScenarioPlaysEveryScenarioOfTheMenu) {
     EXPECT_EQ(failing.exitCode, 1) << failing.out << failing.log;
     EXPECT_NE(failing.out.find("[rehearse] scenario=2 finished=yes"), std::string::npos) << failing.out;
     EXPECT_NE(failing.log.find("[rehearse] not played through: scenario 99"), std::string::npos) << failing.log;
+}
+
+// The bundled demo as a player gets it: every scenario of the default menu played to its end by
+// the solvers, every scene won (or, for an AR scene without AR, passed).
+TEST(DemoPlatform, EveryDemoScenarioIsPlayedThroughAndEverySceneWon) {
+    TempDir home;
+    PlayerRun run = Player(home, "--rehearse");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    const std::vector<Engine::ScenarioListing> demo = Engine::DefaultScenarioListings();
+    for (const Engine::ScenarioListing& listing : demo)
+        EXPECT_NE(run.out.find("[rehearse] scenario=" + std::to_string(listing.id) + " finished=yes"), std::string::npos) << run.out;
+    std::istringstream lines(run.out);
+    int scenes = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("[rehearse] stage=")) continue;
+        ++scenes;
+        const bool won = line.find(" outcome=won ") != std::string::npos;
+        const bool arPassed = line.find(" type=DialogAR ") != std::string::npos && line.find(" outcome=passed ") != std::string::npos;
+        EXPECT_TRUE(won || arPassed) << line;
+    }
+    EXPECT_GE(scenes, static_cast<int>(demo.size()));
 }
 
 }  // namespace
