@@ -63,7 +63,10 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     if (settings.touchMovesPlayer) mapRect.GetGameObject().AddComponentWith<GpsCheat>([&](GpsCheat& cheat) { cheat.map = tiled; });
 
     RectTransform& top = Bar(root, true);
-    RectTransform& caption = UI::CreateRect(top.GetGameObject(), "Caption", {0.5f, 0.5f}, {0, 10}, {1400, 200});
+    // Inset from both sides: the in-scene menu's button sits at the top left of every scene.
+    RectTransform& caption = UI::CreateRect(top.GetGameObject(), "Caption", {0.5f, 0.5f}, {0, 10}, {-840, 200});
+    caption.anchorMin = {0, 0.5f};
+    caption.anchorMax = {1, 0.5f};
     game.caption = UI::AddText(caption, "", 46, TextAnchor::MiddleCenter, Color::Rgba8(40, 50, 40));
     RectTransform& bottom = Bar(root, false);
     RectTransform& distance = UI::CreateRect(bottom.GetGameObject(), "Distance", {0, 0.5f}, {620, 0}, {1120, 160});
