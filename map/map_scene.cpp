@@ -51,6 +51,10 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     game.autoStart = true;
     game.distanceDetection = settings.distanceDetectionKm;
     game.godModSequence = settings.godModSequence;
+    game.steadyRange = settings.steadyGeofence;
+    game.dwellFixes = settings.dwellFixes;
+    game.exitMarginMetres = settings.exitMarginMetres;
+    game.worstAccuracyMetres = settings.worstAccuracyMetres;
     game.MarkerScale = 1.1f;
     auto& zoom = root.AddComponent<LockMapPositionAndZoom>();
     zoom.map = tiled;

@@ -25,7 +25,9 @@ struct MapSettings {
     // The touch of GpsCheat moves the player (no device source: desktop play).
     bool touchMovesPlayer = true;
     // Geofence filter: fixes inside before an entry counts, metres beyond the edge before an exit
-    // counts, and the worst accuracy a fix may have to be used. dwellFixes 0 turns it off.
+    // counts, and the worst accuracy a fix may have to be used. Off: the plain rules (a stage is
+    // in range at the first fix near it).
+    bool steadyGeofence = false;
     int dwellFixes = 3;
     double exitMarginMetres = 15;
     double worstAccuracyMetres = 40;
