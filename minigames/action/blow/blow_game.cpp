@@ -202,6 +202,13 @@ void BlowGame::OnUpdate() {
         WinGame();
         return;
     }
+    if (level > actualMinimumSoundLevel && !microphoneBlew_) {
+        microphoneBlew_ = true;
+        char line[96];
+        std::snprintf(line, sizeof line, "[BlowGame] the microphone blows: level %.2f over the threshold %.2f", static_cast<double>(level),
+                      static_cast<double>(actualMinimumSoundLevel));
+        Engine::Log::Info(line);
+    }
     if (!Blowing(level)) return;
     const float cx = std::clamp(ForceToAdd.x, 0.0f, MaxForce.x), cy = std::clamp(ForceToAdd.y, 0.0f, MaxForce.y);
     for (auto& o : ObjectsToMove) {
@@ -225,6 +232,7 @@ void BlowGame::OnUpdate() {
 void BlowGame::InitGameBase() {
     if (auto* c = Captor.Get()) c->Initialize();
     actualMinimumSoundLevel = MinSoundLevel;
+    microphoneBlew_ = false;
     SetContent(ObjectsData);
     MiniGame::InitGameBase();
 }

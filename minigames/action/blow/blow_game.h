@@ -130,6 +130,9 @@ public:
 protected:
     void InitGameBase() override;
     void OnUpdate() override;
+
+private:
+    bool microphoneBlew_ = false;  // said once per game, so an author sees the microphone work
 };
 
 void BuildScene(Engine::Scene& scene, const GameSceneOptions& options);
