@@ -127,6 +127,18 @@ MeasuredRun RunMeasured(const TempDir& home, const std::vector<std::string>& arg
 }
 
 TEST(PictureBombs, StartUpRefusesThemFromTheirHeadersAndStaysSmall) {
+    // The same start-up with ordinary pictures first: what the player costs by itself (the
+    // sanitizers' shadow and every library it links) is not what this test is about.
+    TempDir plainHome;
+    const auto plainPlatform = plainHome.Path() / "platform";
+    WriteTreeToFolder(plainPlatform);
+    std::filesystem::create_directories(plainPlatform / "api/date/scenario");
+    std::ofstream(plainPlatform / "api/date/scenario/42") << "1";
+    const MeasuredRun plain = RunMeasured(plainHome, {"--headless", "--platform", "file://" + plainPlatform.string(),
+                                                      "--scenario", "42", "--data-dir", plainHome / "data", "--until",
+                                                      "Running"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.log;
+
     TempDir home;
     const auto platform = home.Path() / "platform";
     WriteTreeToFolder(platform);
@@ -144,8 +156,11 @@ TEST(PictureBombs, StartUpRefusesThemFromTheirHeadersAndStaysSmall) {
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_NE(run.log.find("16384 x 16384"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("too large"), std::string::npos) << run.log;
-    std::cout << "peak resident memory of the start-up: " << run.peakKilobytes / 1024 << " MB\n";
-    EXPECT_LT(run.peakKilobytes, 300L * 1024) << run.log;
+    std::cout << "peak resident memory of the start-up: " << run.peakKilobytes / 1024 << " MB, with ordinary pictures "
+              << plain.peakKilobytes / 1024 << " MB\n";
+    // One bomb decoded would add a gigabyte; reading five headers and refusing them adds nothing
+    // worth counting.
+    EXPECT_LT(run.peakKilobytes - plain.peakKilobytes, 64L * 1024) << run.log;
 }
 
 }  // namespace
