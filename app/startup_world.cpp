@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/stage_map_scene.h"
+#include "engine/media/camera_service.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/event_system.h"
 #include "narrative/localisation/language_choice.h"
@@ -17,6 +18,7 @@ StartupWorld::StartupWorld(const Engine::Settings& settings, bool play)
     services.persistentData = std::make_shared<Engine::DesktopPersistentDataFolder>(settings.dataDir);
     services.screenSleep = std::make_shared<Engine::DesktopScreenSleep>();
     services.desktopFolder = Engine::XdgDesktopDir();
+    Engine::CameraService::Install(world_, Engine::DesktopCameraProvider(settings.cameraFile));
     client_ = &world_.AddSystem<Engine::HttpClient>(settings.Http());
     template_ = Orvik::MiniGames::MakeTemplatePrefab();
     // What the flow loads: a scene per game scene type and the stage map.

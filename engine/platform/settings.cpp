@@ -280,6 +280,13 @@ LoadedSettings LoadSettings(const SettingsSources& sources) {
     if (f.tokenFile)
         if (auto token = ReadTokenFile(*f.tokenFile, out.errors)) s.token = *token;
     s.offline = f.offline;
+    if (f.cameraFile) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(*f.cameraFile, ec))
+            s.cameraFile = *f.cameraFile;
+        else
+            out.errors.push_back("--camera: no such file: " + f.cameraFile->string());
+    }
     return out;
 }
 

@@ -59,6 +59,8 @@ struct Settings {
     int maxPictureSide = 4096;
     std::uint64_t pictureBudgetBytes = 256ull * 1024 * 1024;
     bool offline = false;
+    // A picture or video file shown as the camera (desktop play, rehearsal); empty: the devices.
+    std::filesystem::path cameraFile;
     std::vector<ScenarioListing> scenarios = DefaultScenarioListings();
 
     // The value of the "authorization" header of the document requests.
@@ -77,6 +79,7 @@ struct SettingsOverrides {
     std::optional<int> maxPictureSide;
     std::optional<std::uint64_t> pictureBudgetBytes;
     bool offline = false;
+    std::optional<std::filesystem::path> cameraFile;
 };
 
 using Environment = std::map<std::string, std::string>;
