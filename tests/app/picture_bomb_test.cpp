@@ -127,29 +127,25 @@ MeasuredRun RunMeasured(const TempDir& home, const std::vector<std::string>& arg
 }
 
 TEST(PictureBombs, StartUpRefusesThemFromTheirHeadersAndStaysSmall) {
-    // The same start-up with ordinary pictures first: what the player costs by itself (the
-    // sanitizers' shadow and every library it links) is not what this test is about.
-    TempDir plainHome;
-    const auto plainPlatform = plainHome.Path() / "platform";
-    WriteTreeToFolder(plainPlatform);
-    std::filesystem::create_directories(plainPlatform / "api/date/scenario");
-    std::ofstream(plainPlatform / "api/date/scenario/42") << "1";
-    const MeasuredRun plain = RunMeasured(plainHome, {"--headless", "--platform", "file://" + plainPlatform.string(),
-                                                      "--scenario", "42", "--data-dir", plainHome / "data", "--until",
-                                                      "Running"});
-    ASSERT_EQ(plain.exitCode, 0) << plain.log;
-
     TempDir home;
     const auto platform = home.Path() / "platform";
     WriteTreeToFolder(platform);
+    std::filesystem::create_directories(platform / "api/date/scenario");
+    std::ofstream(platform / "api/date/scenario/42") << "1";
+    // The same start-up with the platform's own small pictures: what the executable itself
+    // costs (its code, libraries and sanitizers grow with the program), so that the bound below
+    // measures the pictures alone.
+    TempDir plainHome;
+    const MeasuredRun plain = RunMeasured(plainHome, {"--headless", "--platform", "file://" + platform.string(), "--scenario",
+                                                      "42", "--data-dir", plainHome / "data", "--until", "Running"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.log;
+
     // Every picture the start-up decodes (template, shared, loot, scenario icon) and a scene
     // picture: 16384 x 16384, a gigabyte each once decoded.
     const std::string bomb = OneColourPng(16384, 16384);
     ASSERT_LT(bomb.size(), 2u * 1024 * 1024);
     for (const char* file : {"tpl-win.png", "shared.png", "gem.png", "icon.png", "card.png"})
         std::ofstream(platform / "files" / file, std::ios::binary) << bomb;
-    std::filesystem::create_directories(platform / "api/date/scenario");
-    std::ofstream(platform / "api/date/scenario/42") << "1";
 
     const MeasuredRun run = RunMeasured(home, {"--headless", "--platform", "file://" + platform.string(), "--scenario",
                                                "42", "--data-dir", home / "data", "--until", "Running"});
