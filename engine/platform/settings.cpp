@@ -214,6 +214,9 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
         {8, "La lettre du phare", "A story told by the lighthouse keeper",
          "La gardienne du phare vous raconte, en paroles et en bande dessinée, l'histoire d'une lettre que la mer "
          "a gardée des années.\n\nThe lighthouse keeper tells the story of a letter the sea kept for years."},
+        {9, "L'auberge du Vieux Tonneau", "A sliding puzzle and two recipes at the village inn",
+         "Dégagez la charrette de la cave encombrée, puis cuisinez avec l'aubergiste : la soupe du pêcheur se fait "
+         "dans l'ordre, le gâteau aux pommes comme on veut.\n\nClear the inn's cellar and cook two recipes."},
     };
     std::vector<ScenarioListing> listings;
     for (const Row& row : kRows) {

@@ -15,7 +15,7 @@ using Orvik::MiniGames::MovePuzzleGame;
 
 constexpr float kHalf = MovePuzzleGame::kBoard / 2;
 constexpr float kFrame = 40;  // the frame's thickness
-constexpr float kLane = 170;  // how far the lane beyond the door reaches
+constexpr float kLane = 150;  // how far the lane beyond the door reaches
 constexpr Color kTimber = Color::Rgba8(92, 60, 38);
 constexpr Color kStone = Color::Rgba8(168, 160, 146);
 constexpr Color kCrate = Color::Rgba8(196, 146, 84);
@@ -81,7 +81,10 @@ void BuildFrame(MovePuzzleGame& game, GameObject& board, const std::optional<Exi
         Wall(board, at(kHalf + kFrame + kLane + kFrame / 2, across), sized(kFrame, step + 2 * kFrame));
         RectTransform& zone = UI::CreateRect(board, "Exit", {0.5f, 0.5f}, at(kHalf + kFrame + 10 + (kLane - 10) / 2, across),
                                              sized(kLane - 10, step * 0.9f));
-        Text& sign = UI::AddText(zone, o.sideways ? "SORTIE" : "SOR\nTIE", 40, TextAnchor::MiddleCenter, Color::Rgba8(110, 70, 30));
+        // An arrow out of the door: a square of its own, turned to point away from the board.
+        RectTransform& arrow = UI::CreateRect(zone.GetGameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, {120, 120});
+        arrow.localRotationZ = side == Side::Left ? 180.0f : side == Side::Top ? 90.0f : side == Side::Bottom ? -90.0f : 0.0f;
+        Text& sign = UI::AddText(arrow, "➜", 90, TextAnchor::MiddleCenter, Color::Rgba8(150, 100, 50));
         sign.fontStyle = FontStyle::Bold;
         sign.raycastTarget = false;
         zone.GetGameObject().AddComponentWith<Collider2D>([](Collider2D& c) { c.isTrigger = true; });
@@ -143,7 +146,7 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, std::
     auto& game = root.AddComponent<MovePuzzleGame>();
     const Outward away = layout && layout->exit ? OutwardOf(layout->exit->side) : Outward{{0, 0}, true};
     // The board gives way to the lane beyond its door, so both fit on the screen.
-    const Vector2 centre = Vector2{0, -60} - away.normal * 60;
+    const Vector2 centre = Vector2{0, -60} - away.normal * 80;
     RectTransform& shadow = UI::CreateRect(root, "BoardShadow", {0.5f, 0.5f}, centre + Vector2{12, -16},
                                            {MovePuzzleGame::kBoard + 2 * kFrame, MovePuzzleGame::kBoard + 2 * kFrame});
     UI::Rounded(UI::AddImage(shadow, Color::Rgba8(0, 0, 0, 80)), 30).raycastTarget = false;
@@ -164,6 +167,9 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, std::
     RectTransform& bricks = UI::CreateFill(board.GetGameObject(), "Bricks");
     game.bricksParent = bricks;
     game.brickTemplate = BrickTemplate(root);
+    Text& hint = UI::AddText(UI::CreateRect(root, "Hint", {0.5f, 0.5f}, {0, 700}, {1400, 120}),
+                             "Faites sortir la charrette rouge par la porte", 56, TextAnchor::MiddleCenter, Color::Rgba8(250, 232, 200));
+    hint.raycastTarget = false;
     RectTransform& noticeRect = UI::CreateRect(root, "Notice", {0.5f, 0.5f}, centre, {1100, 300});
     UI::Rounded(UI::AddImage(noticeRect, Color::Rgba8(40, 30, 26, 230)), 30).raycastTarget = false;
     Text& notice = UI::AddText(UI::CreateFill(noticeRect.GetGameObject(), "Caption", 30), "", 54, TextAnchor::MiddleCenter,

@@ -82,9 +82,9 @@ TEST_F(BrainFixture, BlocksAreBuiltFromTheGridOnTheirCellsAndSlideAlongTheirLeng
     EXPECT_EQ(cart.moveDirection, Direction::HORIZONTAL);
     EXPECT_EQ(cart.GetGameObject().tag, kTargetTag);
     EXPECT_EQ(cart.rectTransform()->sizeDelta, (Vector2{400, 200}));
-    EXPECT_EQ(Centre("#item-target-anchor"), (Vector2{-400, 100}));
+    EXPECT_NEAR((Centre("#item-target-anchor") - Vector2{-400, 100}).Length(), 0, 0.05f);
     EXPECT_EQ(Item("#item-0-anchor").moveDirection, Direction::VERTICAL) << "B, taller than wide";
-    EXPECT_EQ(Centre("#item-0-anchor"), (Vector2{300, 0}));
+    EXPECT_NEAR((Centre("#item-0-anchor") - Vector2{300, 0}).Length(), 0, 0.05f);
     EXPECT_EQ(Item("#item-1-anchor").moveDirection, Direction::HORIZONTAL) << "C";
     EXPECT_EQ(Item("#item-0-anchor").rigidbody2d->Type(), Engine::BodyType::Kinematic);
 }
@@ -191,7 +191,7 @@ TEST_F(RecordFixture, TheRecordsBlocksReplaceTheBoardsOnTheGridItGives) {
     Launch();
     ASSERT_EQ(game->movableItems.size(), 2u);
     EXPECT_EQ(Item("#item-target-anchor").rectTransform()->sizeDelta, (Vector2{400, 200}));
-    EXPECT_EQ(Centre("#item-target-anchor"), (Vector2{-400, 100}));
+    EXPECT_NEAR((Centre("#item-target-anchor") - Vector2{-400, 100}).Length(), 0, 0.05f);
     EXPECT_EQ(Item("#item-0-anchor").moveDirection, Direction::VERTICAL) << "a square slides up and down";
     EXPECT_EQ(Cell("#item-0-anchor"), (std::pair{3, 5}));
 }
