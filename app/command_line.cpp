@@ -92,6 +92,7 @@ std::vector<std::string> CheckCommandLine(const PlayerOptions& o, const StartupO
     if (const auto& dir = startup.settings.dataDir) add(CheckWritableFolder("--data-dir", *dir));
     if (const auto& file = startup.settings.tokenFile) add(CheckReadableFile("--token-file", *file));
     if (const auto& file = startup.settings.caFile) add(CheckReadableFile("--ca-file", *file));
+    if (const auto& file = startup.settings.locationFile) add(CheckReadableFile("--location", *file));
     return errors;
 }
 

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/stage_map_scene.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform_services.h"
+#include "map/map_settings.h"
 #include "engine/ui/event_system.h"
 #include "narrative/localisation/language_choice.h"
 
@@ -24,6 +26,10 @@ StartupWorld::StartupWorld(const Engine::Settings& settings, bool play)
     AllGames().RegisterScenes(world_);
     RegisterStageMapScene(world_);
     Orvik::Utility::StartInterfaceLanguage(world_);
+    std::string mapError;
+    if (!Map::InstallPlayerMap(world_, {settings.tileUrl, settings.steadyGeofence, settings.gpsd, settings.locationFile, settings.locationSpeed},
+                               &mapError))
+        Engine::Log::Error("[rovanter] " + mapError);
 }
 
 ScenarioDataBase& StartupWorld::Database(int scenarioId) {
