@@ -93,6 +93,7 @@ std::vector<std::string> CheckCommandLine(const PlayerOptions& o, const StartupO
     if (!o.microphone.empty()) add(CheckReadableFile("--microphone", o.microphone));
     if (const auto& file = startup.settings.tokenFile) add(CheckReadableFile("--token-file", *file));
     if (const auto& file = startup.settings.caFile) add(CheckReadableFile("--ca-file", *file));
+    if (const auto& file = startup.settings.locationFile) add(CheckReadableFile("--location", *file));
     return errors;
 }
 

@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "app/stage_map_scene.h"
+#include "engine/core/log.h"
 #include "engine/media/camera_service.h"
 #include "engine/platform/platform_services.h"
+#include "map/map_settings.h"
+#include "map/offline_tiles.h"
 #include "engine/ui/event_system.h"
 #include "narrative/localisation/language_choice.h"
 
@@ -26,6 +29,11 @@ StartupWorld::StartupWorld(const Engine::Settings& settings, bool play)
     AllGames().RegisterScenes(world_);
     RegisterStageMapScene(world_);
     Orvik::Utility::StartInterfaceLanguage(world_);
+    Map::InstallOfflineTiles(world_);
+    std::string mapError;
+    if (!Map::InstallPlayerMap(world_, {settings.tileUrl, settings.steadyGeofence, settings.gpsd, settings.locationFile, settings.locationSpeed},
+                               &mapError))
+        Engine::Log::Error("[rovanter] " + mapError);
 }
 
 ScenarioDataBase& StartupWorld::Database(int scenarioId) {

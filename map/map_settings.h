@@ -38,6 +38,18 @@ struct MapSettings {
     std::optional<TileUrlTemplate> TileSource() const;
 };
 
+// The player's map settings for this world: the tile address and the steady rule as MapSettings,
+// and the position's source (gpsd, a replayed track; none: the desktop's stand-ins). A track
+// that cannot be read is reported in `error` and leaves the stand-ins.
+struct PlayerMapOptions {
+    std::string tileUrl;
+    bool steadyGeofence = false;
+    std::string gpsd;  // host:port
+    std::filesystem::path locationFile;
+    double locationSpeed = 1;
+};
+bool InstallPlayerMap(Engine::World& world, const PlayerMapOptions& options, std::string* error);
+
 // The loader a map view of this world uses: the world's HTTP client and the shared disk cache.
 std::shared_ptr<TileLoader> MakeTileLoader(Engine::World& world, const MapSettings& settings);
 // The disk cache of the world (made on first use from the settings).

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/download_parts.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform_services.h"
 
@@ -58,6 +59,8 @@ void ScenarioButton::UninstalScenario() {
         Engine::Log::Error("[UninstalScenario] no persistent data folder; nothing removed");
         return;
     }
+    // What other parts downloaded with the scenario (the map's tiles) goes with it.
+    for (const auto& part : DownloadParts::Of(GetWorld())) part->Uninstall(GetWorld(), ScenarioId);
     const std::filesystem::path folder = data / std::to_string(ScenarioId);
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(folder, ec);
