@@ -17,6 +17,7 @@
 #include "app/startup_world.h"
 #include "engine/app/harness.h"
 #include "engine/ui/factory.h"
+#include "minigames/all_games.h"
 #include "narrative/localisation/content_manager.h"
 #include "narrative/localisation/language_drop_down.h"
 #include "narrative/localisation/string_table.h"
@@ -183,6 +184,22 @@ TEST_F(InterfaceLanguage, NoInterfaceTextIsLeftInFrench) {
     std::ostringstream list;
     for (const std::string& f : french) list << "\n  " << f;
     EXPECT_TRUE(french.empty()) << "French left in the English interface:" << list.str();
+}
+
+// Each game's scene as built, in English: its template, tutorial included, speaks English.
+TEST_F(InterfaceLanguage, EveryGamesTemplateAndTutorialSpeakEnglish) {
+    std::vector<std::string> french;
+    for (const SceneTypeInfo& type : AllGames().SceneTypes()) {
+        if (!world->World().LoadSceneNow(type.type)) {
+            ADD_FAILURE() << type.type << " does not load";
+            continue;
+        }
+        harness->Frames(2);
+        for (const std::string& f : FrenchLabels({"SceneTemplate"})) french.push_back(type.type + ": " + f);
+    }
+    std::ostringstream list;
+    for (const std::string& f : french) list << "\n  " << f;
+    EXPECT_TRUE(french.empty()) << "French left in the games' English templates:" << list.str();
 }
 
 TEST_F(InterfaceLanguage, ChoosingALanguageInTheSettingsRefillsEveryLabelOnScreen) {
