@@ -30,8 +30,8 @@ bool IsScenarioCached(const std::filesystem::path& dataFolder, int scenarioId) {
            std::filesystem::is_regular_file(folder / kDownloadTimeFile, ec);
 }
 
-std::string FormatDownloadSize(std::uint64_t bytes) {
-    const char* units[] = {"Ko", "Mo", "Go"};
+std::string FormatDownloadSize(std::uint64_t bytes, const DownloadSizeWords& words) {
+    const std::string* units[] = {&words.kilo, &words.mega, &words.giga};
     double value = static_cast<double>(bytes) / 1000.0;
     int unit = 0;
     while (value >= 1000.0 && unit < 2) {
@@ -42,9 +42,9 @@ std::string FormatDownloadSize(std::uint64_t bytes) {
     // One decimal below ten units ("4,2 Mo"), whole numbers above ("120 Mo").
     const long tenths = std::lround(value * 10);
     std::string text = value < 10 && tenths % 10 != 0
-                           ? std::to_string(tenths / 10) + "," + std::to_string(tenths % 10)
+                           ? std::to_string(tenths / 10) + words.decimal + std::to_string(tenths % 10)
                            : std::to_string(std::lround(value));
-    return text + " " + units[unit];
+    return text + " " + *units[unit];
 }
 
 namespace {
@@ -332,7 +332,9 @@ void ScenarioMenuRow::Refresh() {
     if (Button* b = playButton.Get()) b->GetComponent<Image>()->color = cached_ ? kGood : kAccent;
     if (Text* s = status.Get()) {
         if (cached_) s->text = tr("menu-on-device", "\u2713 Sur l'appareil");
-        else if (downloadBytes) s->text = tr("menu-to-download", "À télécharger") + " \u00B7 " + FormatDownloadSize(*downloadBytes);
+        else if (downloadBytes)
+            s->text = tr("menu-to-download", "À télécharger") + " \u00B7 " +
+                      FormatDownloadSize(*downloadBytes, {tr("size-kilo", "Ko"), tr("size-mega", "Mo"), tr("size-giga", "Go"), tr("size-decimal", ",")});
         else s->text = tr("menu-to-download", "À télécharger");
         s->color = cached_ ? Color::Rgba8(46, 120, 66) : kInkSoft;
     }

@@ -34,7 +34,7 @@ bool LooksFrench(const std::string& text) {
         if (text.find(accent) != std::string::npos) return true;
     static const std::set<std::string> words{"le",  "la",  "les", "des",  "du",   "un",    "une",   "vous", "votre", "vos",
                                              "est", "et",  "pour", "sur", "avec", "pas",   "cette", "aucun", "jouer", "passer",
-                                             "continuer", "retour", "suivant", "fermer", "quitter", "terminer", "annuler"};
+                                             "continuer", "retour", "suivant", "fermer", "quitter", "terminer", "annuler", "ko", "mo"};
     std::string word;
     for (size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : ' ';
@@ -73,6 +73,7 @@ class InterfaceLanguage : public ::testing::Test {
             listing.title = "Tour " + std::to_string(listing.id);
             listing.subtitle = "A tour";
             listing.description = "A tour to play.";
+            listing.downloadBytes = 12'400'000;
         }
         world.emplace(settings);
         RegisterMenuScenes(world->World(), settings);
