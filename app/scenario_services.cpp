@@ -247,6 +247,12 @@ const std::map<std::string, std::string>* ScenarioServices::TemplateTexts() cons
     return db ? db->TemplateTexts() : nullptr;
 }
 
+std::string ScenarioServices::ScenarioLanguage() const {
+    const ScenarioDataBase* db = Database();
+    const Scenario* scenario = db ? db->scenario() : nullptr;
+    return scenario ? scenario->language.value_or("fr") : std::string();
+}
+
 const CommonAssetList* ScenarioServices::TemplateCommonAssets() const {
     const ScenarioDataBase* db = Database();
     return db ? &db->templateCommonAssetList() : nullptr;

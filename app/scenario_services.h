@@ -97,6 +97,7 @@ class ScenarioServices final : public IScenarioProgressContext, public TemplateS
     // TemplateSource
     const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const override;
     const std::map<std::string, std::string>* TemplateTexts() const override;
+    std::string ScenarioLanguage() const override;
     const Scene* CurrentTemplateScene() override { return CurrentScene(); }
     const CommonAssetList* TemplateCommonAssets() const override;
     std::shared_ptr<Orvik::Inventory::Inventory> SharedInventory() const override { return inventory; }

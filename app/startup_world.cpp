@@ -43,10 +43,11 @@ ScenarioDataBase& StartupWorld::Database(int scenarioId) {
     db.scenarioId = scenarioId;
     db.ScenarioIdWithoutLanguage = std::to_string(scenarioId);
     db.TemplateInitializer = template_.initializer;
-    db.TextTitleInternetRequired = "Connexion requise";
-    db.TextInternetRequired = "Connectez-vous à internet pour télécharger ce scénario.";
-    db.TextTitleNetworkError = "Erreur réseau";
-    db.TextNetworkError = "Le téléchargement a échoué. Vérifiez la connexion et réessayez.";
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world_, key, builtIn); };
+    db.TextTitleInternetRequired = tr("network-required-title", "Connexion requise");
+    db.TextInternetRequired = tr("network-required", "Connectez-vous à internet pour télécharger ce scénario.");
+    db.TextTitleNetworkError = tr("network-error-title", "Erreur réseau");
+    db.TextNetworkError = tr("network-error", "Le téléchargement a échoué. Vérifiez la connexion et réessayez.");
     return db;
 }
 
