@@ -16,10 +16,6 @@ void SceneValues::Warn(std::string_view key, std::string_view what) const {
     Engine::Log::Warning(component_ + " scene \"" + scene_ + "\", asset \"" + std::string(key) + "\": " + std::string(what));
 }
 
-void SceneValues::Fail(std::string_view what) const {
-    Engine::Log::Error(component_ + " scene \"" + scene_ + "\": " + std::string(what));
-}
-
 std::optional<Engine::Vector2> SceneValues::Pair(const Asset& asset) const {
     std::optional<Engine::Vector2> p = ParseAnchor(Value(asset));
     if (!p || IsNoAnchor(*p) || !std::isfinite(p->x) || !std::isfinite(p->y)) {

@@ -37,8 +37,6 @@ public:
     Engine::SpritePtr Sprite(Asset& asset) const;
 
     void Warn(std::string_view key, std::string_view what) const;
-    // The scene cannot be played as authored.
-    void Fail(std::string_view what) const;
     const std::string& scene() const { return scene_; }
 
 private:

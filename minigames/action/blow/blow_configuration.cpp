@@ -16,11 +16,7 @@ void Configure(ScenarioUpdater& updater) {
     Scene& scene = updater.SceneData();
     const std::string where = "[ScenarioUpdater] scene \"" + scene.key.value_or("") + "\", ";
     const auto scattered = Configuration::ParseBool(scene.tag.value_or(""));
-    if (!scattered) {
-        Engine::Log::Error(where + "tag: \"" + scene.tag.value_or("") + "\" is not true or false; the scene is refused");
-        game->Refuse("Cette scène ne peut pas être jouée.");
-        return;
-    }
+    if (!scattered) return updater.RefuseScene("tag: \"" + scene.tag.value_or("") + "\" is not true or false");
     game->MoveGame = *scattered;
     const Engine::Vector2 board = game->GameImage ? game->GameImage->sizeDelta : Engine::Vector2{};
     std::vector<Engine::SpritePtr> pictures;

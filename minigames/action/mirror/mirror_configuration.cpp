@@ -14,7 +14,7 @@ constexpr size_t kMaxMirrors = 12;
 
 // UpdateMirrorGame: the mirrors' looks, then the start point, the end point and each mirror with
 // the angle and size assets that refer to it; then the set-up routine. A layout no turns can
-// solve is said in the log here, when the scene is configured.
+// solve refuses the scene here, when it is configured.
 void Configure(ScenarioUpdater& updater) {
     auto* game = updater.GameAs<MirrorGame>(kKindWord);
     if (game == nullptr) return;
@@ -75,9 +75,9 @@ void Configure(ScenarioUpdater& updater) {
         m.OffSprite = off;
         m.OnSprite = on;
     }
-    if (!SolveLayout(game->LayoutOf(data)))
-        read.Warn("anchor-mirror", "layout: no turning of the mirrors lights them all and the end point; the scene cannot be won");
+    const bool solvable = SolveLayout(game->LayoutOf(data)).has_value();
     game->StartContent(std::move(data));
+    if (!solvable) updater.RefuseScene("\"anchor-mirror\": no turning of the mirrors lights them all and the end point");
 }
 
 }  // namespace Rovanter::Mirror

@@ -82,7 +82,7 @@ void UpdateConnectGame(ScenarioUpdater& updater) {
         info.RightItemSize = r.size.value_or(card);
         pairs.push_back(info);
     }
-    if (pairs.empty()) values.Fail("no pair of \"image-leftitem\" and \"image-rightitem\" pictures: the game cannot be won");
+    if (pairs.empty()) updater.RefuseScene("no pair of \"image-leftitem\" and \"image-rightitem\" pictures: the game cannot be won");
     game->SetContent(pairs);
 }
 

@@ -57,7 +57,7 @@ void UpdatePuzzle(ScenarioUpdater& updater) {
         slots.push_back(slot);
     }
     if (slots.empty())
-        values.Fail("no \"image-item\" has an \"anchor-slot\" with a picture: there is nothing to place and the puzzle cannot be won");
+        updater.RefuseScene("no \"image-item\" has an \"anchor-slot\" with a picture: there is nothing to place and the puzzle cannot be won");
     game->SetGameContent(pieces, slots);
 }
 
@@ -113,7 +113,7 @@ void UpdateDragnDropOut(ScenarioUpdater& updater) {
                                               " pieces; one zone per piece");
         slots = pieceCount;
     }
-    if (*slots <= 0) values.Fail("no \"image-item\" with a picture: there is nothing to place and the puzzle cannot be won");
+    if (*slots <= 0) updater.RefuseScene("no \"image-item\" with a picture: there is nothing to place and the puzzle cannot be won");
     game->SetGameContentDragnDropOut(pieces, *slots);
 }
 

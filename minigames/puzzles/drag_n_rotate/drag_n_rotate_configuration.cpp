@@ -79,7 +79,7 @@ void UpdateDragnRotate(ScenarioUpdater& updater) {
         }
         items.push_back(info);
     }
-    if (items.empty()) values.Fail("no \"image-item\" with a picture: nothing to turn and the game cannot be won");
+    if (items.empty()) updater.RefuseScene("no \"image-item\" with a picture: nothing to turn and the game cannot be won");
     game->DragNRotateItemsData = items;
     game->InitializeContent();
     game->CanItemsMove = canMove;

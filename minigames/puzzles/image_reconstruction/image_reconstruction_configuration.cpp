@@ -49,7 +49,7 @@ void UpdateImageReconstructionGame(ScenarioUpdater& updater) {
         Configuration::Shuffle(info.AllSprites);
         parts.push_back(std::move(info));
     }
-    if (parts.empty()) values.Fail("no part with a default and a right picture: the game cannot be won");
+    if (parts.empty()) updater.RefuseScene("no part with a default and a right picture: the game cannot be won");
     game->SetContent(parts);
 }
 

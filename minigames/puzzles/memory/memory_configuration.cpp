@@ -113,8 +113,7 @@ void Configure(ScenarioUpdater& updater) {
             categories.push_back({"ct" + std::to_string(categories.size()), face});
         }
     }
-    if (categories.empty())
-        Engine::Log::Warning(where.Line("image-card", "no picture to deal: the table stays empty and cannot be won"));
+    if (categories.empty()) updater.RefuseScene("key \"image-card\": no picture to deal");
     game->Categories = std::move(categories);
     if (Engine::Text* title = game->title.Get())
         if (auto text = Configuration::SceneText(updater, "title")) title->text = *text;

@@ -60,7 +60,7 @@ void Configure(ScenarioUpdater& updater) {
         items.push_back(std::move(item));
     }
     game->NumberOfCorrectHiddenItem = static_cast<int>(std::count_if(items.begin(), items.end(), [](const auto& i) { return i.IsCorrectAnswer; }));
-    if (game->NumberOfCorrectHiddenItem == 0) Engine::Log::Warning(where + "Dynamic\": no item to find: the scene cannot be won");
+    if (game->NumberOfCorrectHiddenItem == 0) updater.RefuseScene("key \"Dynamic\": no item to find");
     if (Engine::Text* title = game->title.Get())
         if (auto text = Configuration::SceneText(updater, "title")) title->text = *text;
     game->InitGameFromJson(items);

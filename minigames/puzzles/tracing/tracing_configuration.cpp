@@ -32,7 +32,7 @@ void UpdateTracingGame(ScenarioUpdater& updater) {
         }
     }
     if (table.Points.empty())
-        values.Fail("no \"anchor-point\": there is no figure to trace and the game cannot be won");
+        updater.RefuseScene("no \"anchor-point\": there is no figure to trace and the game cannot be won");
     else if (table.Points.size() == 1)
         values.Warn("anchor-point", "a figure of one point: touching it wins");
     // Without the scene's pictures the points are drawn as discs; an author gets told.
