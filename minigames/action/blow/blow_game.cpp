@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "configuration/board_placement.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"

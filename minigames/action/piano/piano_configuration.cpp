@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <set>
 
-#include "configuration/board_placement.h"
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
+#include "configuration/scene_values.h"
 #include "engine/render/shapes.h"
 #include "minigames/action/piano/piano_game.h"
 
@@ -15,14 +15,15 @@ bool Contains(const Asset& a, std::string_view text) { return a.key && a.key->fi
 struct BoardReader {
     ScenarioUpdater& updater;
     Engine::Vector2 board;
+    Configuration::SceneValues values{updater, "[ScenarioUpdater]"};
     std::string Where(const Asset& a) const {
         return "scene \"" + updater.SceneData().key.value_or("") + "\", asset \"" + a.key.value_or("") + "\"";
     }
     void Position(const Asset& a, Engine::Vector2& out) const {
-        if (auto v = ReadOnBoard(updater, a, board, BoardValue::Position)) out = *v;
+        if (auto v = values.OnBoard(a, board, Configuration::BoardValue::Position)) out = *v;
     }
     void Size(const Asset& a, Engine::Vector2& out) const {
-        if (auto v = ReadOnBoard(updater, a, board, BoardValue::Size)) out = *v;
+        if (auto v = values.OnBoard(a, board, Configuration::BoardValue::Size)) out = *v;
     }
     // Every asset completing `owner`, in asset order.
     template <class F>

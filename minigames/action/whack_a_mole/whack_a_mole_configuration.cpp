@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "configuration/board_placement.h"
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
+#include "configuration/scene_values.h"
 #include "minigames/action/whack_a_mole/whack_a_mole_game.h"
 
 namespace Rovanter::WhackAMole {
@@ -14,7 +14,7 @@ std::string Where(ScenarioUpdater& u, std::string_view key) {
 }
 
 std::optional<Engine::Vector2> Read(ScenarioUpdater& u, const Asset& a, Engine::Vector2 panel, bool size) {
-    return ReadOnBoard(u, a, panel, size ? BoardValue::Size : BoardValue::Position);
+    return Configuration::SceneValues(u, "[ScenarioUpdater]").OnBoard(a, panel, size ? Configuration::BoardValue::Size : Configuration::BoardValue::Position);
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "configuration/board_placement.h"
+#include "minigames/framework/clear_board.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/ui/factory.h"

@@ -18,12 +18,7 @@ struct Where {
     }
 };
 
-std::string Number(float v) {
-    std::string s = std::to_string(v);
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
+std::string Number(float v) { return Configuration::SceneValues::Shown(v); }
 
 // A number of seconds within [low, high]: a text that is no number keeps `current`, a number
 // outside the range is brought back into it.
@@ -116,7 +111,7 @@ void Configure(ScenarioUpdater& updater) {
     if (categories.empty()) updater.RefuseScene("key \"image-card\": no picture to deal");
     game->Categories = std::move(categories);
     if (Engine::Text* title = game->title.Get())
-        if (auto text = Configuration::SceneText(updater, "title")) title->text = *text;
+        if (auto text = Configuration::SceneValues(updater, "[UpdateMemoryGame]").Text("title")) title->text = *text;
     game->SetContent();
 }
 

@@ -103,7 +103,7 @@ void Configure(ScenarioUpdater& updater) {
     }
     if (mistakes.empty()) updater.RefuseScene("key \"anchor-success\": no mistake to find");
     if (Engine::Text* title = game->title.Get())
-        if (auto text = Configuration::SceneText(updater, "title")) title->text = *text;
+        if (auto text = Configuration::SceneValues(updater, "[UpdateErrorsGame]").Text("title")) title->text = *text;
     game->SetMistakeButtonInfos(mistakes);
 }
 
