@@ -18,7 +18,7 @@ void UpdateCombineGame(ScenarioUpdater& updater) {
     auto* game = updater.GameAs<CombineGame>(kKindWord);
     if (game == nullptr) return;
     Scene& scene = updater.SceneData();
-    const Configuration::SceneValues values("[UpdateCombineGame]", scene.key.value_or(""));
+    const Configuration::SceneValues values(updater, "[UpdateCombineGame]");
     CombineGameData data;
     const std::string tag = scene.tag.value_or("");
     if (auto ordered = Configuration::ParseBool(tag)) {
@@ -67,7 +67,7 @@ void UpdateCombineGame(ScenarioUpdater& updater) {
             if (!c.Sprite) {
                 // A component that cannot be shown could never be dragged in.
                 if (c.IsRight) {
-                    values.Fail("the recipe's component \"" + asset.key.value_or("") + "\" has no picture to show in the grid");
+                    values.Refuse("the recipe's component \"" + asset.key.value_or("") + "\" has no picture to show in the grid");
                     cannotBeMade = true;
                 }
                 continue;
@@ -78,20 +78,20 @@ void UpdateCombineGame(ScenarioUpdater& updater) {
     // A rank that names a component the scene does not have: the recipe lacks it.
     for (const Asset& a : assets)
         if (a.refKey && a.refKey->find("image-component") != std::string::npos && !componentKeys.contains(*a.refKey)) {
-            values.Fail("\"" + a.key.value_or("") + "\" puts \"" + *a.refKey + "\" in the recipe, but the grid has no such component");
+            values.Refuse("\"" + a.key.value_or("") + "\" puts \"" + *a.refKey + "\" in the recipe, but the grid has no such component");
             cannotBeMade = true;
         }
     if (!targetNamed) values.Warn("data-targetedcomponent", "missing; the recipe has no name");
     const bool anyRight = std::any_of(data.Components.begin(), data.Components.end(), [](const ComponentData& c) { return c.IsRight; });
     if (!anyRight && !cannotBeMade) {
-        values.Fail("no \"image-component\" is in the recipe: there is nothing to combine");
+        values.Refuse("no \"image-component\" is in the recipe: there is nothing to combine");
         cannotBeMade = true;
     }
     game->SetGameContent(data);
     int needed = 0;
     for (const auto& r : game->targetedComponent->recipes) needed += r.quantity;
     if (!game->hasOneSlot && needed > static_cast<int>(game->slots.size())) {
-        values.Fail("the recipe takes " + std::to_string(needed) + " components and the scene has " + std::to_string(game->slots.size()) +
+        values.Refuse("the recipe takes " + std::to_string(needed) + " components and the scene has " + std::to_string(game->slots.size()) +
                     " slots");
         cannotBeMade = true;
     }

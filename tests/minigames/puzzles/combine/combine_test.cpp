@@ -262,6 +262,8 @@ TEST_F(CombineFixture, AComponentTheRecipeTakesTwiceHasTwoButtonsAndNeedsBoth) {
     data.TargetedComponent.Name = "Pain";
     data.Components = {{"farine", 2, 1, true, Orvik::MiniGames::Drawn::Symbol(0)}, {"sel", 1, 2, true, Orvik::MiniGames::Drawn::Symbol(1)}};
     game->SetGameContent(data);
+    // The fixture's record has no recipe, so its step refused the scene; this one is given by hand.
+    game->SetRefused(false);
     ASSERT_TRUE(s->Play());
     EXPECT_EQ(InGrid(), 3);
     Put("farine");
