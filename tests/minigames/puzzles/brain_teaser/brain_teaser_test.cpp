@@ -250,6 +250,19 @@ TEST_F(BrainFixture, ABoardWithoutAnExitIsRefused) {
     EXPECT_EQ(Centre("#item-target-anchor"), cart) << "a refused board takes no drag";
 }
 
+TEST_F(RecordFixture, AGridThatIsNotTwoSidesFrom2To12KeepsSixBySix) {
+    for (const char* grid : {"[100,6]", "[0,6]", "[6]", "[-3,-3]"}) {
+        SCOPED_TRACE(grid);
+        Load();
+        s->scene.gridDefinition = grid;
+        Block("#item-target-anchor", "[0.1666667,0.5833333]", "[2,1]");
+        Launch();
+        EXPECT_EQ(game->columns, 6);
+        EXPECT_EQ(game->rows, 6);
+        EXPECT_TRUE(s->h.log().ContainsSubstring(std::string("the grid \"") + grid + "\" is not two whole numbers from 2 to 12"));
+    }
+}
+
 TEST_F(RecordFixture, BadCentresAndSizesLeaveTheBlockOutWithAWarning) {
     Load();
     s->scene.gridDefinition = "six by six";
