@@ -202,6 +202,8 @@ void MovePuzzleGame::SetBricks(const std::vector<std::map<std::string, std::stri
     columns = (*grid)["x"];
     rows = (*grid)["y"];
     cellSize = {static_cast<float>(static_cast<int>(kBoard) / columns), static_cast<float>(static_cast<int>(kBoard) / rows)};
+    // The door must open on a row (or column) of this grid.
+    if (boardFloor && (boardColumns != columns || boardRows != rows)) Rovanter::BrainTeaser::DrawBoard(*this, columns, rows);
     Rovanter::BrainTeaser::Layout layout{columns, rows, {}, {}};
     const Engine::GameObject* model = brickTemplate.Get();
     Engine::RectTransform* parent = bricksParent.Get();

@@ -196,13 +196,19 @@ TEST_F(RecordFixture, TheRecordsBlocksReplaceTheBoardsOnTheGridItGives) {
     EXPECT_EQ(Cell("#item-0-anchor"), (std::pair{3, 5}));
 }
 
-TEST_F(RecordFixture, ASevenBySevenGridHasCellsOf171) {
+TEST_F(RecordFixture, ASevenBySevenGridHasCellsOf171AndItsDoorOnOneOfItsRows) {
     Load();
     s->scene.gridDefinition = "[7,7]";
-    Block("#item-target-anchor", "[0.142,0.5]", "[2,1]");
+    Block("#item-target-anchor", "[0.1425,0.64375]", "[2,1]");
     Launch();
     EXPECT_EQ(game->cellSize, (Vector2{171, 171}));
     EXPECT_EQ(Item("#item-target-anchor").rectTransform()->sizeDelta, (Vector2{342, 171}));
+    EXPECT_EQ(Cell("#item-target-anchor"), (std::pair{0, 2}));
+    const Layout board = game->CurrentLayout();
+    ASSERT_TRUE(board.exit);
+    EXPECT_EQ(board.exit->index, 2) << "the door keeps its row";
+    Fling("#item-target-anchor", {3000, 0});
+    EXPECT_EQ(game->State(), GameState::WIN) << "the cart fits through the door of the new grid";
 }
 
 TEST_F(RecordFixture, BoardsThatCannotBePlayedAreRefusedAndTakeNoTouch) {
