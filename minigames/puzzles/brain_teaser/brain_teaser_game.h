@@ -106,6 +106,7 @@ public:
     Engine::Ref<EndPosition> exit;
     Engine::Ref<Engine::Text> notice;
     bool refused = false;
+    std::string sceneKey;  // the scene record's key, for the lines an author reads
     int columns = 6, rows = 6;
     Engine::Vector2 cellSize{200, 200};
     // The floor under the blocks, with the frame and its door, as drawn for a grid of
@@ -134,6 +135,10 @@ public:
 
 protected:
     void InitGameBase() override;
+
+private:
+    // "[MovePuzzleGame]", with the scene's key once a record has been applied.
+    std::string Where() const;
 };
 
 }  // namespace Orvik::MiniGames

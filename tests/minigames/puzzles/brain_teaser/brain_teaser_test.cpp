@@ -278,7 +278,8 @@ TEST_F(RecordFixture, BadCentresAndSizesLeaveTheBlockOutWithAWarning) {
     Launch();
     EXPECT_EQ(game->movableItems.size(), 1u);
     EXPECT_EQ(game->columns, 6) << "a grid that is not two numbers keeps 6 x 6";
-    for (const char* line : {"the grid \"six by six\"", "\"#item-0-anchor\": the centre \"[left,top]\"", "\"#item-1-anchor\": the size \"[0,2]\""})
+    for (const char* line : {"[MovePuzzleGame] scene \"scene-test\", the grid \"six by six\"", "scene \"scene-test\", block \"#item-0-anchor\": the centre \"[left,top]\"",
+                             "block \"#item-1-anchor\": the size \"[0,2]\""})
         EXPECT_TRUE(s->h.log().ContainsSubstring(line)) << line;
     EXPECT_FALSE(game->refused);
 }
