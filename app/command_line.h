@@ -34,6 +34,9 @@ struct PlayerOptions {
     std::string popup;
     bool rehearse = false;
     std::string screenshotsDir;
+    // A recording heard as the microphone (raw 16-bit mono PCM at 44.1 kHz), through SDL's disk
+    // driver; the sound then goes nowhere.
+    std::string microphone;
     bool throwForTest = false;
     // The lowest level logged: debug shows documents in full.
     std::string logLevel = "info";

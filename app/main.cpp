@@ -283,6 +283,14 @@ int Run(int argc, char** argv) {
     for (const auto& e : errors) Engine::Log::Error("[rovanter] " + e);
     if (!errors.empty()) return kBadCommandLine;
 
+    // A fed microphone: SDL's disk driver reads the recording as the capture device (from its
+    // start at each opening) and writes the speaker's sound to nowhere.
+    if (!o.microphone.empty()) {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILEIN", std::filesystem::absolute(o.microphone).c_str(), 1);
+        ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        Engine::Log::Info("[rovanter] the microphone hears " + o.microphone);
+    }
     // Photographs need something drawn: a headless rehearsal that keeps them draws offscreen.
     Options run = o;
     if (run.headless && run.rehearse && !run.screenshotsDir.empty()) {

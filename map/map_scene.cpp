@@ -51,6 +51,10 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     game.autoStart = true;
     game.distanceDetection = settings.distanceDetectionKm;
     game.godModSequence = settings.godModSequence;
+    game.steadyRange = settings.steadyGeofence;
+    game.dwellFixes = settings.dwellFixes;
+    game.exitMarginMetres = settings.exitMarginMetres;
+    game.worstAccuracyMetres = settings.worstAccuracyMetres;
     game.MarkerScale = 1.1f;
     auto& zoom = root.AddComponent<LockMapPositionAndZoom>();
     zoom.map = tiled;
@@ -60,7 +64,11 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     game.AdjustTilesetMapToScreen = adjust;
     ReportWinToFlow(game);
     // Without a device position, a touch on the map puts the player there (desktop, rehearsal).
-    if (settings.touchMovesPlayer) mapRect.GetGameObject().AddComponentWith<GpsCheat>([&](GpsCheat& cheat) { cheat.map = tiled; });
+    // The arrow keys walk the player (desktop play).
+    if (settings.touchMovesPlayer) {
+        mapRect.GetGameObject().AddComponentWith<GpsCheat>([&](GpsCheat& cheat) { cheat.map = tiled; });
+        mapRect.GetGameObject().AddComponentWith<KeyboardWalk>([&](KeyboardWalk& walk) { walk.map = tiled; });
+    }
 
     RectTransform& top = Bar(root, true);
     // Inset from both sides: the in-scene menu's button sits at the top left of every scene.

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "engine/ui/warped_image.h"
 
 namespace Engine {
 namespace {
@@ -238,6 +239,8 @@ void BuildDrawList(World& world, DrawList& out) {
             AddRawImage(out, *raw, v);
         else if (auto* text = dynamic_cast<const Text*>(v.graphic))
             AddText(out, *text, v);
+        else if (auto* warped = dynamic_cast<const WarpedImage*>(v.graphic))
+            AppendWarpedImage(out, *warped, v);
     });
 }
 

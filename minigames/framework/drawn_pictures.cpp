@@ -62,4 +62,27 @@ const char* SymbolName(int kind) {
     return names[static_cast<size_t>(((kind % kSymbols) + kSymbols) % kSymbols)];
 }
 
+Engine::SpritePtr Tile(Engine::Color colour, int mark, int size) {
+    const float side = static_cast<float>(size), half = side / 2, corner = side * 0.18f;
+    const Engine::Color light{1, 0.97f, 0.88f, 1};
+    return Picture(size, size, [&](float x, float y) {
+        // Measured upwards from the centre, so that the pin points to the picture's top.
+        const float px = x - half, py = half - y;
+        // Outside the rounded corners stays transparent.
+        const float qx = std::max(std::fabs(px) - (half - corner), 0.0f), qy = std::max(std::fabs(py) - (half - corner), 0.0f);
+        if (qx * qx + qy * qy > corner * corner) return Engine::Color::Clear();
+        const float r = std::sqrt(px * px + py * py) / half;
+        bool lit = false;
+        switch (mark % 5) {
+            case 0: lit = r < 0.42f; break;
+            case 1: lit = r > 0.3f && r < 0.5f; break;
+            case 2: lit = std::fabs(py) < half * 0.16f && std::fabs(px) < half * 0.6f; break;
+            case 3: lit = std::fabs(px) + std::fabs(py) < half * 0.55f; break;
+            default: lit = std::hypot(px, py - half * 0.45f) < half * 0.24f || (std::fabs(px) < half * 0.08f && std::fabs(py) < half * 0.5f); break;
+        }
+        const float shade = 0.85f + 0.15f * ((side - y - 0.5f) / side);
+        return lit ? light : Engine::Color{colour.r * shade, colour.g * shade, colour.b * shade, 1};
+    });
+}
+
 }  // namespace Orvik::MiniGames::Drawn

@@ -1,6 +1,8 @@
 // Pictures drawn in code for a game's authored content: the scene as built plays before (or
-// without) a scene record filling it, so its cards, answers and tiles need pictures of their own.
-// Shapes are described by signed distances in pixels, so their edges come out smooth.
+// without) a scene record filling it (a preview, the frame benchmark, a first look at the game),
+// so its cards, answers and tiles need pictures of their own. Shapes are described by signed
+// distances in pixels, so their edges come out smooth. Each call draws a new picture (pictures
+// compare by identity, so two calls are two different pictures).
 #pragma once
 
 #include <functional>
@@ -26,5 +28,10 @@ inline constexpr int kSymbols = 6;
 Engine::SpritePtr Symbol(int kind, int size = 200);
 // The name a player would give it ("le cercle", "le carré", ...).
 const char* SymbolName(int kind);
+
+// A rounded tile of one colour, shaded a little darker towards its top, with a light mark that
+// tells pieces apart: `mark` 0 disc, 1 ring, 2 bar, 3 diamond, 4 a pin pointing up (which shows
+// which way is up when the picture turns), then again.
+Engine::SpritePtr Tile(Engine::Color colour, int mark, int size = 128);
 
 }  // namespace Orvik::MiniGames::Drawn

@@ -8,6 +8,7 @@ GameDescriptor ArDescriptor() {
     d.name = "DialogAR";
     d.sceneTypes = {std::string(kArSceneType)};
     d.arOnly = true;
+    d.build = BuildArScene;
     d.configure = ConfigureAr;
     return d;
 }

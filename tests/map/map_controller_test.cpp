@@ -162,6 +162,52 @@ TEST_F(MapFixture, AGeofencedStageOpensOnceThePlayerIsWithinFiftyMetres) {
     EXPECT_EQ(map->State(), GameState::WIN);
 }
 
+TEST_F(MapFixture, AJitteryApproachOpensAStageAtItsFirstNearFixPlainlyAndOnlyOnceSettledWhenSteady) {
+    // Fixes from 80 m away: one wild fix (bad accuracy) within range, then a player standing at
+    // the 50 m edge, the fixes a few metres either side of it.
+    const LonLat stage{6.1461, 46.2001};
+    struct Fix {
+        double metres, accuracy;
+    };
+    const std::vector<Fix> track{{80, 5}, {20, 90}, {80, 5}, {47, 8}, {53, 8}, {48, 8}, {56, 8}, {46, 8}, {49, 8}};
+    struct Case {
+        bool steady;
+        int opensAtFix;  // the index of the fix that brings the stage in range
+    } const cases[] = {
+        {false, 1},  // the wild fix unlocks it
+        {true, 7},   // three good fixes inside; those in the margin band keep the count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steady ? "steady" : "plain");
+        LocationService::Of(h.world()).Report({Offset(stage, 500, 200), 5, std::nullopt});  // far away as the map opens
+        Load({{6.1437, 46.2009, StageStatus::Solved}, {stage.longitude, stage.latitude, StageStatus::NextToSolve}}, true, true);
+        map->steadyRange = c.steady;
+        LocationService& location = LocationService::Of(h.world());
+        int opened = -1;
+        for (std::size_t i = 0; i < track.size() && opened < 0; ++i) {
+            location.Report({Offset(stage, track[i].metres, 200), track[i].accuracy, std::nullopt});
+            h.Frames(1);
+            if (Stage(1).Status == StageStatus::InRange) opened = static_cast<int>(i);
+        }
+        EXPECT_EQ(opened, c.opensAtFix);
+    }
+}
+
+TEST_F(MapFixture, AFarFixStartsTheSteadyCountAgain) {
+    const LonLat stage{6.1461, 46.2001};
+    Load({{6.1437, 46.2009, StageStatus::Solved}, {stage.longitude, stage.latitude, StageStatus::NextToSolve}}, true, true);
+    map->steadyRange = true;
+    LocationService& location = LocationService::Of(h.world());
+    for (double metres : {40.0, 40.0, 90.0, 40.0, 40.0}) {  // the walk away beyond the margin resets
+        location.Report({Offset(stage, metres, 200), 5, std::nullopt});
+        h.Frames(1);
+    }
+    EXPECT_EQ(Stage(1).Status, StageStatus::NextToSolve);
+    location.Report({Offset(stage, 40, 200), 5, std::nullopt});
+    h.Frames(1);
+    EXPECT_EQ(Stage(1).Status, StageStatus::InRange);
+}
+
 TEST_F(MapFixture, TheSolverWalksToTheNextGeofencedStageAndEntersIt) {
     Load({{6.1437, 46.2009, StageStatus::Solved}, {6.1461, 46.2001, StageStatus::Locked}, {6.1448, 46.1991, StageStatus::Locked}}, true, true);
     LocationService::Of(h.world()).Report({{6.1437, 46.2009}, 5, std::nullopt});

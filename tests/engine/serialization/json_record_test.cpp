@@ -68,6 +68,30 @@ TEST(JsonRecord, ByteOrderMarkAtTheStartIsSkipped) {
     }
 }
 
+// Members are found by name in any order; the mapping tries the declaration's order first, so
+// orders that break it, repeats and names close to a declared one must still land right.
+TEST(JsonRecord, MembersAreFoundByNameInAnyOrder) {
+    struct Case {
+        const char* json;
+        Doc expected;
+    };
+    const Case cases[] = {
+        {R"({"Name": "a", "Count": 1, "Tags": ["x"]})", {"a", 1, {"x"}}},
+        {R"({"Tags": ["x"], "Count": 1, "Name": "a"})", {"a", 1, {"x"}}},
+        {R"({"Count": 1, "Name": "a"})", {"a", 1, {}}},
+        {R"({"Extra": 1, "Name": "a", "More": {"Count": 9}, "Count": 2})", {"a", 2, {}}},
+        {R"({"Name": "a", "Name": "b"})", {"b", 0, {}}},             // a repeat: the last one holds
+        {R"({"Count": 1, "Count": 3, "Tags": []})", {std::nullopt, 3, {}}},
+        {R"({"Nam": "a", "Names": "b", "name": "c", "Cou": 4})", {std::nullopt, 0, {}}},  // near names are others
+        {R"({"Tags": ["y"], "Name": "a", "Tags": ["z"]})", {"a", 0, {"z"}}},
+    };
+    for (const Case& c : cases) {
+        auto mapped = MapBoth(c.json);
+        ASSERT_TRUE(mapped.value) << c.json << ": " << mapped.error;
+        EXPECT_EQ(*mapped.value, c.expected) << c.json;
+    }
+}
+
 // The reused parser must not leak a previous document into the next: a large document, a
 // small one, a broken one and the large one again, each mapped exactly.
 TEST(JsonRecord, ReusedParserMapsEachDocumentOnItsOwn) {

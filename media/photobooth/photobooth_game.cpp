@@ -1,0 +1,183 @@
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/frame_capture.h"
+#include "engine/ui/rect_transform.h"
+#include "media/photobooth/photobooth_game.h"
+#include "minigames/framework/camera_helpers.h"
+
+namespace Orvik::Photomaton {
+namespace {
+constexpr int kRealPictureWidth = 100;
+// Frames a capture waits for the front end before it makes the picture itself (a front end that
+// went away, a frame that could not be read).
+constexpr int kCaptureFrames = 10;
+constexpr float kShareWaitStep = 0.05f;
+}  // namespace
+
+PhotomatonController::PhotomatonController(const PhotomatonController& other)
+    : Cloneable<PhotomatonController, Orvik::MiniGames::MiniGame>(other), cameraDisplay(other.cameraDisplay),
+      photoDisplayBackground(other.photoDisplayBackground), photoDisplay(other.photoDisplay),
+      interfaceCanvasGroup(other.interfaceCanvasGroup), OnPhotoboothEnd(other.OnPhotoboothEnd),
+      useFrontFacingCamera(other.useFrontFacingCamera), rotationVector(other.rotationVector), defaultRect(other.defaultRect),
+      fixedRect(other.fixedRect), cameraMessage(other.cameraMessage), savedMessage(other.savedMessage),
+      templateGroup(other.templateGroup), takeButton(other.takeButton), switchButton(other.switchButton),
+      retakeButton(other.retakeButton), saveButton(other.saveButton), shareButton(other.shareButton) {}
+
+PhotomatonController::~PhotomatonController() = default;
+
+bool PhotomatonController::IsShowingPhoto() const {
+    return photoDisplayBackground && photoDisplayBackground->ActiveSelf();
+}
+
+void PhotomatonController::OnStart() {
+    MiniGame::OnStart();
+    StartCamera(false);
+}
+
+void PhotomatonController::OnDisable() {
+    if (webcamTexture) webcamTexture->Stop();
+    MiniGame::OnDisable();
+}
+
+void PhotomatonController::StartCamera(bool front) {
+    if (webcamTexture) webcamTexture->Stop();
+    webcamTexture.reset();
+    if (cameraDisplay) webcamTexture = WebcamHelper::SetCameraDevice(*cameraDisplay, front);
+    if (!webcamTexture) {
+        ShowCameraProblem(Engine::CameraFailure::NoDevice);
+        return;
+    }
+    ShowCameraProblem(Engine::CameraFailure::None);
+    webcamTexture->Play();
+}
+
+void PhotomatonController::ShowCameraProblem(Engine::CameraFailure failure) {
+    if (!cameraMessage) return;
+    cameraMessage->GetGameObject().SetActive(failure != Engine::CameraFailure::None);
+    cameraMessage->text = CameraProblemText(failure) + "\nVous pouvez tout de même prendre le cadre en photo, ou passer l'épreuve.";
+}
+
+void PhotomatonController::OnUpdate() {
+    MiniGame::OnUpdate();
+    if (capturing_) {
+        if (delivered_ && *delivered_) {
+            FinishPhoto(*delivered_);
+        } else if (++captureFrames_ > kCaptureFrames) {
+            Engine::Log::Warning("[PhotomatonController] no frame came back from the screen; the camera's picture is kept");
+            FinishPhoto(PictureWithoutFrontEnd());
+        }
+        return;
+    }
+    FollowCamera();
+}
+
+// Keeps the display upright, in the camera's proportions, covering its window.
+void PhotomatonController::FollowCamera() {
+    if (!webcamTexture || !cameraDisplay) return;
+    if (webcamTexture->CurrentState() == Engine::LiveCameraTexture::State::Failed) {
+        if (cameraMessage && !cameraMessage->GetGameObject().ActiveSelf()) ShowCameraProblem(webcamTexture->Failure());
+        return;
+    }
+    if (webcamTexture->width() < kRealPictureWidth) {
+        Engine::Log::Debug(std::string(kWaitingLine));
+        return;
+    }
+    auto* rect = cameraDisplay->GetGameObject().GetComponent<Engine::RectTransform>();
+    rotationVector.z = -static_cast<float>(webcamTexture->videoRotationAngle());
+    rect->localRotationZ = rotationVector.z;
+    const float aspect = static_cast<float>(webcamTexture->width()) / static_cast<float>(webcamTexture->height());
+    if (auto* window = rect->ParentRect()) {
+        const Engine::Rect r = window->rect();
+        // Envelope: the picture covers the window, the window's mask cuts what overflows.
+        const float w = std::max(r.width, r.height * aspect);
+        rect->sizeDelta = {w, w / aspect};
+    }
+    cameraDisplay->uvRect = webcamTexture->videoVerticallyMirrored() ? fixedRect : defaultRect;
+}
+
+void PhotomatonController::SetInterfaceAlpha(float alpha) {
+    if (interfaceCanvasGroup) interfaceCanvasGroup->alpha = alpha;
+    if (templateGroup) templateGroup->alpha = alpha;
+}
+
+void PhotomatonController::OnTakePhoto() {
+    if (capturing_ || IsShowingPhoto()) return;
+    SetInterfaceAlpha(0);
+    auto& capture = Engine::FrameCapture::Of(GetWorld());
+    if (!capture.HasFrontEnd()) {
+        FinishPhoto(PictureWithoutFrontEnd());
+        return;
+    }
+    // The front end draws this frame without the buttons, reads it back and hands it over; the
+    // photo is shown on the next frame.
+    capturing_ = true;
+    captureFrames_ = 0;
+    delivered_ = std::make_shared<Engine::TexturePtr>();
+    capture.Request([slot = delivered_](Engine::TexturePtr picture) { *slot = std::move(picture); });
+}
+
+// Without a front end nothing is drawn: the photo is the camera's own picture (a plain black
+// picture of the screen's size without a camera).
+Engine::TexturePtr PhotomatonController::PictureWithoutFrontEnd() const {
+    if (webcamTexture && webcamTexture->FramesShown() > 0) {
+        const auto& live = *webcamTexture->Texture();
+        auto copy = std::make_shared<Engine::Texture>(live.Width(), live.Height());
+        std::memcpy(copy->MutablePixels().data(), live.Pixels().data(), live.Pixels().size());
+        return copy;
+    }
+    auto plain = std::make_shared<Engine::Texture>(std::max(1, GetWorld().screen.width), std::max(1, GetWorld().screen.height));
+    plain->Fill(Engine::Color{0, 0, 0, 1});
+    return plain;
+}
+
+void PhotomatonController::FinishPhoto(Engine::TexturePtr picture) {
+    capturing_ = false;
+    delivered_.reset();
+    SetInterfaceAlpha(1);
+    if (!picture) return;
+    picture->name = "photo";
+    currentPhoto = std::move(picture);
+    if (photoDisplay) photoDisplay->texture = currentPhoto;
+    if (photoDisplayBackground) photoDisplayBackground->SetActive(true);
+    if (savedMessage) savedMessage->text.clear();
+    if (webcamTexture) webcamTexture->Stop();  // the live picture freezes
+}
+
+void PhotomatonController::RetakePhoto() {
+    if (photoDisplayBackground) photoDisplayBackground->SetActive(false);
+    if (webcamTexture) webcamTexture->Play();
+}
+
+void PhotomatonController::SwitchCamera() {
+    if (capturing_) return;
+    useFrontFacingCamera = !useFrontFacingCamera;
+    StartCamera(useFrontFacingCamera);
+    if (IsShowingPhoto() && webcamTexture) webcamTexture->Pause();
+}
+
+void PhotomatonController::OnSharePhoto() {
+    if (!currentPhoto) return;
+    const std::filesystem::path file = WriteSharingPhoto(GetWorld(), *currentPhoto);
+    if (file.empty()) {
+        if (savedMessage) savedMessage->text = "L'image n'a pas pu être préparée pour le partage.";
+        return;
+    }
+    StartRoutine([](PhotomatonController* self, std::filesystem::path path) -> Engine::Routine {
+        std::error_code ec;
+        while (!std::filesystem::exists(path, ec)) co_await Engine::WaitSeconds{kShareWaitStep};
+        ShareFile(self->GetWorld(), path);
+    }(this, file));
+}
+
+void PhotomatonController::OnSavePhoto() {
+    if (!currentPhoto) return;
+    const Engine::SavedPicture saved = GalleryHelper::SaveToGallery(GetWorld(), *currentPhoto, std::string(kProductName),
+                                                                    "Photo_" + TodayFileTime());
+    if (savedMessage) savedMessage->text = SavedText(saved);
+    OnPhotoboothEnd.Invoke();
+}
+
+}  // namespace Orvik::Photomaton
