@@ -10,6 +10,7 @@ void UpdateBrainTeaser(ScenarioUpdater& updater) {
     auto* game = updater.GameAs<Orvik::MiniGames::MovePuzzleGame>(kKindWord);
     if (game == nullptr) return;
     Scene& scene = updater.SceneData();
+    game->sceneKey = scene.key.value_or("");
     const std::string where = "[UpdateBrainTeaser] scene \"" + scene.key.value_or("") + "\"";
     static const std::regex picture("^#item-(\\d+|target)$"), anchor("^#item-(\\d+|target)-anchor$");
     std::map<std::string, std::string> pictures;

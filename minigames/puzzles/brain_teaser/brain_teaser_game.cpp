@@ -32,7 +32,6 @@ std::optional<std::vector<std::string>> Parts(std::string_view text) {
     return parts;
 }
 
-std::string Where(const std::string& key) { return "[MovePuzzleGame] block \"" + key + "\""; }
 }  // namespace
 
 // --- MovableItem -----------------------------------------------------------------------------
@@ -188,20 +187,27 @@ void MovePuzzleGame::Clear() {
     movableItems.clear();
 }
 
+std::string MovePuzzleGame::Where() const {
+    return sceneKey.empty() ? "[MovePuzzleGame]" : "[MovePuzzleGame] scene \"" + sceneKey + "\",";
+}
+
 void MovePuzzleGame::SetBricks(const std::vector<std::map<std::string, std::string>>& items, const std::string& coordStr) {
     using Rovanter::BrainTeaser::Block;
+    const auto block = [this](const std::string& key) { return Where() + " block \"" + key + "\""; };
     Clear();
     refused = false;
     if (auto* n = notice.Get()) n->GetGameObject().SetActive(false);
     auto grid = GetCoordIntFromStr(coordStr);
     if (!grid || (*grid)["x"] < 2 || (*grid)["y"] < 2 || (*grid)["x"] > Rovanter::BrainTeaser::kLargestBoard ||
         (*grid)["y"] > Rovanter::BrainTeaser::kLargestBoard) {
-        Engine::Log::Warning("[MovePuzzleGame] the grid \"" + coordStr + "\" is not two whole numbers from 2 to 12; 6 x 6 is used");
+        Engine::Log::Warning(Where() + " the grid \"" + coordStr + "\" is not two whole numbers from 2 to 12; 6 x 6 is used");
         grid = std::map<std::string, int>{{"x", 6}, {"y", 6}};
     }
     columns = (*grid)["x"];
     rows = (*grid)["y"];
     cellSize = {static_cast<float>(static_cast<int>(kBoard) / columns), static_cast<float>(static_cast<int>(kBoard) / rows)};
+    // The door must open on a row (or column) of this grid.
+    if (boardFloor && (boardColumns != columns || boardRows != rows)) Rovanter::BrainTeaser::DrawBoard(*this, columns, rows);
     Rovanter::BrainTeaser::Layout layout{columns, rows, {}, {}};
     const Engine::GameObject* model = brickTemplate.Get();
     Engine::RectTransform* parent = bricksParent.Get();
@@ -216,11 +222,11 @@ void MovePuzzleGame::SetBricks(const std::vector<std::map<std::string, std::stri
         const auto centre = GetCoordFloatFromStr(get("Value"));
         const auto cells = GetCoordIntFromStr(get("Tag"));
         if (!centre) {
-            Engine::Log::Warning(Where(key) + ": the centre \"" + get("Value") + "\" is not two numbers; the block is left out");
+            Engine::Log::Warning(block(key) + ": the centre \"" + get("Value") + "\" is not two numbers; the block is left out");
             continue;
         }
         if (!cells || cells->at("x") < 1 || cells->at("y") < 1) {
-            Engine::Log::Warning(Where(key) + ": the size \"" + get("Tag") + "\" is not two whole numbers of cells; the block is left out");
+            Engine::Log::Warning(block(key) + ": the size \"" + get("Tag") + "\" is not two whole numbers of cells; the block is left out");
             continue;
         }
         Block b;
@@ -235,7 +241,7 @@ void MovePuzzleGame::SetBricks(const std::vector<std::map<std::string, std::stri
         b.column = static_cast<int>(std::lround(std::clamp(left, -100.0f, 100.0f)));
         b.row = static_cast<int>(std::lround(std::clamp(top, -100.0f, 100.0f)));
         if (std::abs(left - static_cast<float>(b.column)) > 0.05f || std::abs(top - static_cast<float>(b.row)) > 0.05f)
-            Engine::Log::Warning(Where(key) + ": the centre \"" + get("Value") + "\" is not on the grid; the block is put on the nearest cells");
+            Engine::Log::Warning(block(key) + ": the centre \"" + get("Value") + "\" is not on the grid; the block is put on the nearest cells");
         layout.blocks.push_back(b);
     }
     if (auto conflict = Rovanter::BrainTeaser::Conflict(layout)) {
@@ -309,7 +315,7 @@ Rovanter::BrainTeaser::Layout MovePuzzleGame::CurrentLayout() const {
 }
 
 void MovePuzzleGame::Refuse(const std::string& why) {
-    if (!refused) Engine::Log::Error("[MovePuzzleGame] " + why + "; the scene is refused");
+    if (!refused) Engine::Log::Error(Where() + " " + why + "; the scene is refused");
     refused = true;
     if (auto* n = notice.Get()) {
         n->text = "Ce casse-tête ne peut pas être joué ici.";

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,8 +106,14 @@ public:
     Engine::Ref<EndPosition> exit;
     Engine::Ref<Engine::Text> notice;
     bool refused = false;
+    std::string sceneKey;  // the scene record's key, for the lines an author reads
     int columns = 6, rows = 6;
     Engine::Vector2 cellSize{200, 200};
+    // The floor under the blocks, with the frame and its door, as drawn for a grid of
+    // boardColumns x boardRows; the door's side and place as the scene was built.
+    Engine::Ref<Engine::GameObject> boardFloor;
+    std::optional<Rovanter::BrainTeaser::Exit> boardExit;
+    int boardColumns = 0, boardRows = 0;
     // The block to get out wears this colour in place of the template's.
     Engine::Color targetColour = Engine::Color::Rgba8(200, 60, 50);
 
@@ -128,6 +135,10 @@ public:
 
 protected:
     void InitGameBase() override;
+
+private:
+    // "[MovePuzzleGame]", with the scene's key once a record has been applied.
+    std::string Where() const;
 };
 
 }  // namespace Orvik::MiniGames
@@ -146,6 +157,9 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options);
 // The scene of one board grid (see brain_teaser_layouts.h). A grid that cannot be read, or a
 // board without an exit, gives a scene whose game is refused (logged).
 void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, std::string_view grid);
+// Draws the floor, the frame and the door of the game's boardFloor again for a grid of this size
+// (the door keeps its side and, where the grid has it, its row or column).
+void DrawBoard(Orvik::MiniGames::MovePuzzleGame& game, int columns, int rows);
 // The block maps SetBricks takes, for a board read from a grid.
 std::vector<std::map<std::string, std::string>> ItemsOf(const Layout& layout);
 void UpdateBrainTeaser(ScenarioUpdater& updater);

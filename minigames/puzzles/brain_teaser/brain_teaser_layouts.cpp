@@ -144,7 +144,7 @@ std::optional<std::string> Conflict(const Layout& layout) {
 
 Plan PlanMoves(const Layout& layout, std::size_t maxStates) {
     Plan plan;
-    if (!layout.exit || Conflict(layout) || layout.blocks.size() > 120) return plan;
+    if (!layout.exit || Conflict(layout)) return plan;
     std::vector<int> start;
     for (const Block& b : layout.blocks) start.push_back(b.Horizontal() ? b.column : b.row);
     struct Came {

@@ -119,6 +119,33 @@ GameObject& BrickTemplate(GameObject& root) {
 }
 }  // namespace
 
+void DrawBoard(MovePuzzleGame& game, int columns, int rows) {
+    GameObject* floor = game.boardFloor.Get();
+    if (floor == nullptr || columns < 1 || rows < 1) return;
+    for (int i = floor->ChildCount() - 1; i >= 0; --i) {
+        GameObject& old = floor->Child(i);
+        old.SetActive(false);  // hidden at once: destroyed objects are drawn until the frame ends
+        game.GetWorld().Destroy(&old);
+    }
+    game.exit = {};
+    const Vector2 cell{static_cast<float>(static_cast<int>(MovePuzzleGame::kBoard) / columns),
+                       static_cast<float>(static_cast<int>(MovePuzzleGame::kBoard) / rows)};
+    // The flagstones, one per cell.
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            RectTransform& stone = UI::CreateRect(*floor, "Flagstone", {0.5f, 0.5f},
+                                                  {-kHalf + (static_cast<float>(c) + 0.5f) * cell.x, kHalf - (static_cast<float>(r) + 0.5f) * cell.y},
+                                                  {cell.x - 8, cell.y - 8});
+            UI::Rounded(UI::AddImage(stone, Color::Rgba8(184, 176, 160)), 10).raycastTarget = false;
+        }
+    std::optional<Exit> exit = game.boardExit;
+    // The door stays on its side, on a row or column this grid has.
+    if (exit) exit->index = std::clamp(exit->index, 0, (exit->side == Side::Left || exit->side == Side::Right ? rows : columns) - 1);
+    BuildFrame(game, *floor, exit, cell);
+    game.boardColumns = columns;
+    game.boardRows = rows;
+}
+
 std::vector<std::map<std::string, std::string>> ItemsOf(const Layout& layout) {
     std::vector<std::map<std::string, std::string>> items;
     const float cellW = static_cast<float>(static_cast<int>(MovePuzzleGame::kBoard) / std::max(layout.columns, 1));
@@ -152,18 +179,10 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, std::
     UI::Rounded(UI::AddImage(shadow, Color::Rgba8(0, 0, 0, 80)), 30).raycastTarget = false;
     RectTransform& board = UI::CreateRect(root, "Board", {0.5f, 0.5f}, centre, {MovePuzzleGame::kBoard, MovePuzzleGame::kBoard});
     UI::AddImage(board, kStone).raycastTarget = false;
-    const int columns = layout ? layout->columns : 6, rows = layout ? layout->rows : 6;
-    const Vector2 cell{static_cast<float>(static_cast<int>(MovePuzzleGame::kBoard) / columns),
-                       static_cast<float>(static_cast<int>(MovePuzzleGame::kBoard) / rows)};
-    // The flagstones, one per cell.
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            RectTransform& stone = UI::CreateRect(board.GetGameObject(), "Flagstone", {0.5f, 0.5f},
-                                                  {-kHalf + (static_cast<float>(c) + 0.5f) * cell.x, kHalf - (static_cast<float>(r) + 0.5f) * cell.y},
-                                                  {cell.x - 8, cell.y - 8});
-            UI::Rounded(UI::AddImage(stone, Color::Rgba8(184, 176, 160)), 10).raycastTarget = false;
-        }
-    BuildFrame(game, board.GetGameObject(), layout ? layout->exit : std::nullopt, cell);
+    // The floor and the frame, drawn again by the game for a record's other grid.
+    game.boardFloor = UI::CreateFill(board.GetGameObject(), "Floor").GetGameObject();
+    game.boardExit = layout ? layout->exit : std::nullopt;
+    DrawBoard(game, layout ? layout->columns : 6, layout ? layout->rows : 6);
     RectTransform& bricks = UI::CreateFill(board.GetGameObject(), "Bricks");
     game.bricksParent = bricks;
     game.brickTemplate = BrickTemplate(root);

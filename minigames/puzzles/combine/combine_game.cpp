@@ -15,6 +15,19 @@ void Rebuild(const Engine::Ref<Engine::GridLayoutGroup>& grid) {
         if (auto* rt = g->GetComponent<Engine::RectTransform>()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
 }
 
+// A short swell of the pot that has just taken a component.
+Engine::Routine Swell(Engine::Ref<Engine::RectTransform> rect) {
+    for (float t = 0; t < 0.25f;) {
+        co_await Engine::NextFrame{};
+        if (!rect) co_return;
+        t += rect->Time().deltaTime;
+        const float k = std::min(t / 0.25f, 1.0f);
+        const float s = 1 + 0.1f * (1 - k) * k * 4;
+        rect->localScale = {s, s, 1};
+    }
+    if (rect) rect->localScale = {1, 1, 1};
+}
+
 // A short shake of what refused the recipe.
 Engine::Routine Shake(Engine::Ref<Engine::RectTransform> rect) {
     if (!rect) co_return;
@@ -154,6 +167,7 @@ void ComponentButton::Drop(Vector2 screen) {
         }
         // Out of the grid: it is in the pot now.
         GetGameObject().SetActive(false);
+        if (auto* zone = into->GetComponent<Engine::RectTransform>()) game->StartRoutine(Swell(Engine::Ref<Engine::RectTransform>(*zone)));
     }
     Rebuild(game->componentGrid);
 }
@@ -240,9 +254,9 @@ void CombineGame::ClearGrid() {
 void CombineGame::InitContent() {
     for (auto& slot : slots)
         if (slot) slot->Initialize();
+    ShapeGrid();
     if (componentButtons.empty()) FillGrid();
     ResetRecipe();
-    ShapeGrid();
 }
 
 void CombineGame::FillGrid() {
@@ -352,16 +366,30 @@ void CombineGame::OnStart() { ShapeGrid(); }
 void CombineGame::ShapeGrid() {
     auto* grid = componentGrid.Get();
     if (grid == nullptr) return;
-    if (!authoredShape_) authoredShape_ = std::pair{grid->constraintCount, grid->spacing};
+    if (!authoredShape_) authoredShape_ = AuthoredShape{grid->constraintCount, grid->spacing, grid->cellSize};
     const int r = RightComponents();
-    grid->constraintCount = authoredShape_->first;
-    grid->spacing = authoredShape_->second;
+    grid->constraintCount = authoredShape_->count;
+    grid->spacing = authoredShape_->spacing;
+    grid->cellSize = authoredShape_->cell;
     if (r <= 2) {
         grid->constraintCount = 1;
     } else if (r <= 4) {
         grid->constraintCount = 2;
         grid->spacing.x = 100;
     }
+    // Cells small enough for every button to stay on the table.
+    const auto* rt = grid->GetComponent<Engine::RectTransform>();
+    if (rt == nullptr || !targetedComponent) return;
+    int n = static_cast<int>(falseComponents.size());
+    for (const Recipe& entry : targetedComponent->recipes) n += entry.quantity;
+    const int lines = std::max(grid->constraintCount, 1), across = std::max((n + lines - 1) / lines, 1);
+    const Vector2 room = rt->size();
+    const bool rows = grid->constraint == Engine::GridLayoutGroup::Constraint::FixedRowCount;
+    const int columnCount = rows ? across : lines, rowCount = rows ? lines : across;
+    const float fitX = (room.x - static_cast<float>(columnCount - 1) * grid->spacing.x) / static_cast<float>(columnCount);
+    const float fitY = (room.y - static_cast<float>(rowCount - 1) * grid->spacing.y) / static_cast<float>(rowCount);
+    const float side = std::min({grid->cellSize.x, fitX, fitY});
+    if (side > 0 && side < grid->cellSize.x) grid->cellSize = {side, side};
 }
 
 void CombineGame::InitGameBase() {

@@ -171,7 +171,11 @@ private:
     void ShapeGrid();
     void FillGrid();
     void ClearGrid();
-    std::optional<std::pair<int, Engine::Vector2>> authoredShape_;  // the grid as the scene laid it out
+    struct AuthoredShape {
+        int count = 0;
+        Engine::Vector2 spacing, cell;
+    };
+    std::optional<AuthoredShape> authoredShape_;  // the grid as the scene laid it out
 };
 
 }  // namespace Orvik::MiniGames

@@ -196,13 +196,19 @@ TEST_F(RecordFixture, TheRecordsBlocksReplaceTheBoardsOnTheGridItGives) {
     EXPECT_EQ(Cell("#item-0-anchor"), (std::pair{3, 5}));
 }
 
-TEST_F(RecordFixture, ASevenBySevenGridHasCellsOf171) {
+TEST_F(RecordFixture, ASevenBySevenGridHasCellsOf171AndItsDoorOnOneOfItsRows) {
     Load();
     s->scene.gridDefinition = "[7,7]";
-    Block("#item-target-anchor", "[0.142,0.5]", "[2,1]");
+    Block("#item-target-anchor", "[0.1425,0.64375]", "[2,1]");
     Launch();
     EXPECT_EQ(game->cellSize, (Vector2{171, 171}));
     EXPECT_EQ(Item("#item-target-anchor").rectTransform()->sizeDelta, (Vector2{342, 171}));
+    EXPECT_EQ(Cell("#item-target-anchor"), (std::pair{0, 2}));
+    const Layout board = game->CurrentLayout();
+    ASSERT_TRUE(board.exit);
+    EXPECT_EQ(board.exit->index, 2) << "the door keeps its row";
+    Fling("#item-target-anchor", {3000, 0});
+    EXPECT_EQ(game->State(), GameState::WIN) << "the cart fits through the door of the new grid";
 }
 
 TEST_F(RecordFixture, BoardsThatCannotBePlayedAreRefusedAndTakeNoTouch) {
@@ -250,6 +256,19 @@ TEST_F(BrainFixture, ABoardWithoutAnExitIsRefused) {
     EXPECT_EQ(Centre("#item-target-anchor"), cart) << "a refused board takes no drag";
 }
 
+TEST_F(RecordFixture, AGridThatIsNotTwoSidesFrom2To12KeepsSixBySix) {
+    for (const char* grid : {"[100,6]", "[0,6]", "[6]", "[-3,-3]"}) {
+        SCOPED_TRACE(grid);
+        Load();
+        s->scene.gridDefinition = grid;
+        Block("#item-target-anchor", "[0.1666667,0.5833333]", "[2,1]");
+        Launch();
+        EXPECT_EQ(game->columns, 6);
+        EXPECT_EQ(game->rows, 6);
+        EXPECT_TRUE(s->h.log().ContainsSubstring(std::string("the grid \"") + grid + "\" is not two whole numbers from 2 to 12"));
+    }
+}
+
 TEST_F(RecordFixture, BadCentresAndSizesLeaveTheBlockOutWithAWarning) {
     Load();
     s->scene.gridDefinition = "six by six";
@@ -259,7 +278,8 @@ TEST_F(RecordFixture, BadCentresAndSizesLeaveTheBlockOutWithAWarning) {
     Launch();
     EXPECT_EQ(game->movableItems.size(), 1u);
     EXPECT_EQ(game->columns, 6) << "a grid that is not two numbers keeps 6 x 6";
-    for (const char* line : {"the grid \"six by six\"", "\"#item-0-anchor\": the centre \"[left,top]\"", "\"#item-1-anchor\": the size \"[0,2]\""})
+    for (const char* line : {"[MovePuzzleGame] scene \"scene-test\", the grid \"six by six\"", "scene \"scene-test\", block \"#item-0-anchor\": the centre \"[left,top]\"",
+                             "block \"#item-1-anchor\": the size \"[0,2]\""})
         EXPECT_TRUE(s->h.log().ContainsSubstring(line)) << line;
     EXPECT_FALSE(game->refused);
 }

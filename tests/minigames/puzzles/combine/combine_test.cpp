@@ -253,6 +253,23 @@ TEST_F(CombineFixture, AWrongTagOrRankIsWarnedAndPlayed) {
     EXPECT_FALSE(game->refused);
 }
 
+TEST_F(CombineFixture, AGridOfFarTooManyComponentsIsCut) {
+    Load();
+    Soup("false");
+    for (int i = 0; i < 40; ++i) s->Picture("image-component-extra-" + std::to_string(i));
+    Launch();
+    EXPECT_EQ(static_cast<int>(game->componentButtons.size()), Rovanter::Combine::kMostComponents);
+    EXPECT_TRUE(s->h.log().ContainsSubstring("more than 16 components; this one is left out"));
+    const Engine::Rect table = game->componentGrid->GetComponent<Engine::RectTransform>()->WorldRect();
+    for (auto& b : game->componentButtons) {
+        const Engine::Rect at = b->rectTransform()->WorldRect();
+        EXPECT_TRUE(table.Contains({at.x, at.y}) && table.Contains({at.x + at.width, at.y + at.height})) << "on the table";
+    }
+    for (const char* name : {"rang-a", "rang-b", "rang-c"}) Put(name);
+    Combine();
+    EXPECT_EQ(game->State(), GameState::WIN) << "the recipe, listed first, is kept";
+}
+
 TEST_F(CombineFixture, AComponentTheRecipeTakesTwiceHasTwoButtonsAndNeedsBoth) {
     Load();
     s->scene.authorizedAttempt = 10;
