@@ -14,7 +14,6 @@ constexpr int kRealPictureWidth = 100;
 // Frames a capture waits for the front end before it makes the picture itself (a front end that
 // went away, a frame that could not be read).
 constexpr int kCaptureFrames = 10;
-constexpr float kShareWaitStep = 0.05f;
 }  // namespace
 
 PhotomatonController::PhotomatonController(const PhotomatonController& other)
@@ -160,16 +159,7 @@ void PhotomatonController::SwitchCamera() {
 
 void PhotomatonController::OnSharePhoto() {
     if (!currentPhoto) return;
-    const std::filesystem::path file = WriteSharingPhoto(GetWorld(), *currentPhoto);
-    if (file.empty()) {
-        if (savedMessage) savedMessage->text = "L'image n'a pas pu être préparée pour le partage.";
-        return;
-    }
-    StartRoutine([](PhotomatonController* self, std::filesystem::path path) -> Engine::Routine {
-        std::error_code ec;
-        while (!std::filesystem::exists(path, ec)) co_await Engine::WaitSeconds{kShareWaitStep};
-        ShareFile(self->GetWorld(), path);
-    }(this, file));
+    if (!SharePicture(*this, *currentPhoto) && savedMessage) savedMessage->text = "L'image n'a pas pu être préparée pour le partage.";
 }
 
 void PhotomatonController::OnSavePhoto() {
