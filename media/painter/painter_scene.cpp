@@ -76,10 +76,11 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         game.colorPots.emplace_back(&pot);
     }
     const float toolsRow = wide ? -200 : -110;
-    Button& brush = Tool(tools.GetGameObject(), "Brush", "   Pinceau", {0.5f, 0.5f}, wide ? Vector2{0, toolsRow} : Vector2{-415, toolsRow},
+    Button& brush = Tool(tools.GetGameObject(), "Brush", "Pinceau", {0.5f, 0.5f}, wide ? Vector2{0, toolsRow} : Vector2{-415, toolsRow},
                          {360, 150}, Color::Rgba8(70, 70, 86));
     Image& tip = UI::AddImage(UI::CreateRect(brush.GetGameObject(), "Colour", {0, 0.5f}, {70, 0}, {80, 80}), game.brushColor, Shapes::Disc(80));
     tip.raycastTarget = false;
+    if (auto* label = brush.GetGameObject().Find("Text")) label->GetComponent<RectTransform>()->anchoredPosition.x += 50;
     game.BrushChangingColorPart = tip;
     game.Brush = Ref<GameObject>(&brush.GetGameObject());
     brush.onClick.AddConfiguredListener([g] {

@@ -23,9 +23,18 @@ bool Solve(Engine::Harness& h) {
         h.Release();
         h.Frames(1);
     };
+    // The sun in yellow, filled in a spiral.
+    if (game->colorPots.size() > 2 && game->colorPots[2]) h.Tap(game->colorPots[2]->GetGameObject());
+    std::vector<Engine::Vector2> spiral;
+    for (int i = 0; i <= 90; ++i) {
+        const float t = static_cast<float>(i) / 90, a = t * 6.2831853f * 4;
+        spiral.push_back(point(0.195f + 0.07f * t * std::cos(a), 0.805f + 0.07f * t * std::sin(a)));
+    }
+    stroke(spiral);
+    if (!game) return false;
     if (game->colorPots.size() > 3 && game->colorPots[3]) h.Tap(game->colorPots[3]->GetGameObject());
     std::vector<Engine::Vector2> wave, ring;
-    for (int i = 0; i <= 40; ++i) wave.push_back(point(0.1f + 0.8f * static_cast<float>(i) / 40, 0.15f + 0.04f * std::sin(static_cast<float>(i) * 0.6f)));
+    for (int i = 0; i <= 90; ++i) wave.push_back(point(0.1f + 0.8f * static_cast<float>(i) / 90, 0.15f + 0.04f * std::sin(static_cast<float>(i) * 0.27f)));
     stroke(wave);
     if (game && game->colorPots.size() > 4 && game->colorPots[4]) h.Tap(game->colorPots[4]->GetGameObject());
     for (int i = 0; i <= 48; ++i) {
@@ -33,6 +42,7 @@ bool Solve(Engine::Harness& h) {
         ring.push_back(point(0.78f + 0.08f * std::cos(a), 0.82f + 0.08f * std::sin(a)));
     }
     stroke(ring);
+    h.Snapshot("painting");
     if (!game || !game->eraserButton) return false;
     h.Tap(game->eraserButton->GetGameObject());
     stroke({point(0.5f, 0.15f), point(0.55f, 0.15f)});
@@ -40,6 +50,7 @@ bool Solve(Engine::Harness& h) {
     if (!game || !game->finishButton || !h.Tap(game->finishButton->GetGameObject())) return false;
     if (!h.Until([&] { return game && game->IsShowingResult(); }, 3)) return false;
     h.Seconds(0.5f);
+    h.Snapshot("result");
     return game && game->validateButton && h.Tap(game->validateButton->GetGameObject());
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/frame_capture.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/rect_transform.h"
 #include "media/photobooth/photobooth_game.h"
 #include "minigames/framework/camera_helpers.h"
@@ -22,7 +23,7 @@ PhotomatonController::PhotomatonController(const PhotomatonController& other)
       interfaceCanvasGroup(other.interfaceCanvasGroup), OnPhotoboothEnd(other.OnPhotoboothEnd),
       useFrontFacingCamera(other.useFrontFacingCamera), rotationVector(other.rotationVector), defaultRect(other.defaultRect),
       fixedRect(other.fixedRect), cameraMessage(other.cameraMessage), savedMessage(other.savedMessage),
-      templateGroup(other.templateGroup), takeButton(other.takeButton), switchButton(other.switchButton),
+      templateGroup(other.templateGroup), composition(other.composition), takeButton(other.takeButton), switchButton(other.switchButton),
       retakeButton(other.retakeButton), saveButton(other.saveButton), shareButton(other.shareButton) {}
 
 PhotomatonController::~PhotomatonController() = default;
@@ -38,6 +39,7 @@ void PhotomatonController::OnStart() {
 
 void PhotomatonController::OnDisable() {
     if (webcamTexture) webcamTexture->Stop();
+    HideOtherCanvases(false);
     MiniGame::OnDisable();
 }
 
@@ -80,7 +82,11 @@ void PhotomatonController::FollowCamera() {
         if (cameraMessage && !cameraMessage->GetGameObject().ActiveSelf()) ShowCameraProblem(webcamTexture->Failure());
         return;
     }
-    if (webcamTexture->width() < kRealPictureWidth) {
+    // Until the camera's real pictures come, its window stays dark rather than showing the
+    // small stand-in picture stretched.
+    const bool real = webcamTexture->width() >= kRealPictureWidth;
+    cameraDisplay->SetEnabled(real);
+    if (!real) {
         Engine::Log::Debug(std::string(kWaitingLine));
         return;
     }
@@ -98,8 +104,39 @@ void PhotomatonController::FollowCamera() {
 }
 
 void PhotomatonController::SetInterfaceAlpha(float alpha) {
+    // The rest of the canvas keeps its own alpha to come back to: it is noted before the buttons
+    // change and given back before they are set again.
+    if (alpha == 0) HideOtherCanvases(true);
+    else HideOtherCanvases(false);
     if (interfaceCanvasGroup) interfaceCanvasGroup->alpha = alpha;
     if (templateGroup) templateGroup->alpha = alpha;
+}
+
+// What the flow lays over the scene (the in-scene menu, notices) is no part of the photo.
+void PhotomatonController::HideOtherCanvases(bool hide) {
+    if (!hide) {
+        for (auto& c : hiddenCanvases_)
+            if (c) c->SetEnabled(true);
+        hiddenCanvases_.clear();
+        for (auto& [group, alpha] : faded_)
+            if (group) group->alpha = alpha;
+        faded_.clear();
+        return;
+    }
+    if (composition && composition->Parent())
+        for (const auto& child : composition->Parent()->Children()) {
+            if (child.get() == composition.Get() || !child->ActiveSelf()) continue;
+            auto* group = child->GetComponent<Engine::CanvasGroup>();
+            if (!group) group = &child->AddComponent<Engine::CanvasGroup>();
+            faded_.emplace_back(group, group->alpha);
+            group->alpha = 0;
+        }
+    Engine::Canvas* own = Engine::Canvas::RootOf(GetGameObject());
+    for (Engine::Canvas* c : Engine::RootCanvasesInOrder(GetWorld()))
+        if (c != own && c->IsEnabled()) {
+            c->SetEnabled(false);
+            hiddenCanvases_.emplace_back(c);
+        }
 }
 
 void PhotomatonController::OnTakePhoto() {

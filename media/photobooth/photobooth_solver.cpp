@@ -16,9 +16,12 @@ bool Solve(Engine::Harness& h) {
         const bool picture = game->webcamTexture && game->webcamTexture->width() >= 100;
         return message || picture;
     }, 10);
+    h.Seconds(0.3f);
+    h.Snapshot("live");
     if (!game || !game->takeButton || !h.Tap(game->takeButton->GetGameObject())) return false;
     if (!h.Until([&] { return game && game->IsShowingPhoto(); }, 5)) return false;
     h.Seconds(0.5f);
+    h.Snapshot("photo");
     return game && game->saveButton && h.Tap(game->saveButton->GetGameObject());
 }
 

@@ -113,6 +113,10 @@ TEST(Photobooth, TheSavedPhotoIsTheScreenWithoutTheButtons) {
     ASSERT_EQ(photo.Width(), b.world.screen.width);
     ASSERT_EQ(photo.Height(), b.world.screen.height);
     EXPECT_EQ(b.game->webcamTexture->CurrentState(), Engine::LiveCameraTexture::State::Stopped) << "the live picture freezes";
+    // Everything hidden for the photo is back.
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(b.refs.passButton->GetGameObject()), 1.0f);
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(b.game->takeButton->GetGameObject()), 1.0f);
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(b.game->saveButton->GetGameObject()), 1.0f);
 
     // Screen pixels (y down) of what the buttons and the header cover.
     auto covered = [&](int x, int y) {
