@@ -75,20 +75,21 @@ convert -size 256x256 xc:none \
   -fill none -stroke '#3d2b1f' -strokewidth 2 -draw "line 84,160 220,160" -stroke none \
   -strip -define png:exclude-chunks=date,time,tIME "PNG32:$out/ticket.png"
 
-# The rehearsal's camera: a plastered wall filmed by a slightly unsteady hand, the poster held in
-# front of it, drifting, turning and tilting a little, eight seconds at 15 pictures a second.
-convert -size 640x480 xc:'#d8cfc0' -seed 7 -attenuate 0.35 +noise Gaussian -blur 0x1.2 \
-  -fill '#b9ad99' -draw "rectangle 0,400 640,480" -fill '#8c7f6b' -draw "rectangle 0,396 640,402" \
+# The rehearsal's camera: a plastered wall filmed upright (a phone held in portrait) by a slightly
+# unsteady hand, the poster held in front of it, drifting, turning and tilting a little, eight
+# seconds at 15 pictures a second.
+convert -size 480x640 xc:'#d8cfc0' -seed 7 -attenuate 0.35 +noise Gaussian -blur 0x1.2 \
+  -fill '#b9ad99' -draw "rectangle 0,540 480,640" -fill '#8c7f6b' -draw "rectangle 0,536 480,542" \
   "$tmp/wall.png"
 # Each picture of the film: the poster's corners moved along slow curves, its far side a little
 # shorter (held at an angle), the poster laid on the wall in that perspective.
-convert "$out/target.jpg" -resize 360x -alpha set "$tmp/poster.png"
+convert "$out/target.jpg" -resize 300x -alpha set "$tmp/poster.png"
 read -r pw ph < <(identify -format '%w %h\n' "$tmp/poster.png")
 mkdir -p "$tmp/frames"
 for i in $(seq 0 119); do
   corners=$(awk -v i="$i" -v w="$pw" -v h="$ph" 'BEGIN {
     pi = 3.14159265; t = i / 15
-    cx = 320 + 60 * sin(2 * pi * t / 8); cy = 225 + 20 * sin(2 * pi * t / 4)
+    cx = 240 + 40 * sin(2 * pi * t / 8); cy = 300 + 30 * sin(2 * pi * t / 4)
     a = 0.1 * sin(2 * pi * t / 8); s = 1 + 0.08 * sin(2 * pi * t / 6); tilt = 0.08 * sin(2 * pi * t / 5)
     split("-1 -1 1 -1 1 1 -1 1", u, " ")
     out = ""
@@ -101,7 +102,7 @@ for i in $(seq 0 119); do
     }
     print out }')
   convert "$tmp/wall.png" \( "$tmp/poster.png" -virtual-pixel transparent +distort Perspective "$corners" \) \
-    -background none -layers merge +repage -crop 640x480+0+0 +repage "$tmp/frames/$(printf '%03d' "$i").png"
+    -background none -layers merge +repage -crop 480x640+0+0 +repage "$tmp/frames/$(printf '%03d' "$i").png"
 done
 ffmpeg -nostdin -loglevel error -y -framerate 15 -i "$tmp/frames/%03d.png" \
   -c:v libx264 -preset veryslow -crf 30 -pix_fmt yuv420p -fflags +bitexact -flags +bitexact -map_metadata -1 \
