@@ -15,7 +15,7 @@ using namespace Rovanter::Map;
 namespace fs = std::filesystem;
 
 TEST(OfflineTileArea, TheStagesAreaIsCoveredFromAboveTheFitToStreetLevelWithinTheCap) {
-    const std::vector<LonLat> park{{6.1459, 46.2000}, {6.1447, 46.2004}, {6.1450, 46.1992}};
+    const std::vector<LonLat> park{{6.1459, 46.2000}, {6.1439, 46.2008}, {6.1449, 46.1991}};
     const auto keys = OfflineTileKeys(park);
     ASSERT_FALSE(keys.empty());
     const int fit = FitPositions(park, OfflineTileArea{}.fitWidth, OfflineTileArea{}.fitHeight)->zoom;
