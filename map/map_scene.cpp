@@ -57,6 +57,7 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     game.exitMarginMetres = settings.exitMarginMetres;
     game.worstAccuracyMetres = settings.worstAccuracyMetres;
     game.MarkerScale = 1.1f;
+    game.PlayerMarkerScale = 1.3f;  // the player finds themself first
     auto& zoom = root.AddComponent<LockMapPositionAndZoom>();
     zoom.map = tiled;
     game.MapZoom = zoom;
@@ -104,7 +105,7 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     auto& between = root.AddComponent<BetweenPOI>();
     between.map = tiled;
     between.SubPOIMarkerTexture = ContentPicture();
-    between.MarkerScale = 0.75f;
+    between.MarkerScale = 0.9f;
     between.DisplayBetweenPOIContent = panel;
     between.ListOfScenarioSubPOI = LoadBetweenStages(BetweenStagesFile());
 }
