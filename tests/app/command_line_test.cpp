@@ -85,6 +85,8 @@ TEST(CommandLine, EveryPathIsCheckedBeforeAnythingRuns) {
                         {"missing token file", "--scenario 1 --token-file " + (home / "absent"), 2,
                          "--token-file " + (home / "absent") + ": no such file"},
                         {"missing CA bundle", "--scenario 1 --ca-file " + (home / "absent"), 2, ": no such file"},
+                        {"missing recorded walk", "--headless --location " + (home / "absent.gpx"), 2,
+                         "--location " + (home / "absent.gpx") + ": no such file"},
                     });
 }
 
@@ -98,6 +100,8 @@ TEST(CommandLine, OptionsThatWouldBeIgnoredAreRefused) {
                         {"popup the scene does not have", "--headless --scene Sample --popup win", 2,
                          "--popup win: not a view of Sample (menu, settings)"},
                         {"popup during a rehearsal", "--headless --rehearse --popup win", 2, "--popup does not go with --rehearse"},
+                        {"replay speed without a walk", "--headless --location-speed 4", 2, "--location-speed requires --location"},
+                        {"a walk and a daemon at once", "--headless --location " + (home / "w.gpx") + " --gpsd localhost", 2, "excludes"},
                         {"unknown scene", "--headless --scene Bogus", 2, "--scene Bogus: no such scene (Sample, TemplatePreview"},
                         {"window of nothing", "--window-size 0 0", 2,
                          "--window-size needs a width and a height of 1 to 16384 pixels, got 0 0"},

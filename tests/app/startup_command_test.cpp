@@ -166,7 +166,8 @@ TEST(StartupCommandHelp, DocumentsEveryFlag) {
     text << in.rdbuf();
     for (const char* flag :
          {"--headless", "--platform", "--scenario", "--data-dir", "--until", "--token-file", "--offline",
-          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes", "--log-level"})
+          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes", "--log-level", "--tile-url", "--gpsd",
+          "--location", "--location-speed"})
         EXPECT_NE(text.str().find(flag), std::string::npos) << flag;
 }
 
