@@ -74,9 +74,7 @@ std::shared_ptr<detail::Transfer> Failed(std::shared_ptr<detail::Transfer> t, st
 }  // namespace
 
 HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {
-    GlobalInit();
     platform_ = UrlOrigin::Parse(settings_.platformBase);
-    multi_ = curl_multi_init();
 }
 
 HttpClient::~HttpClient() {
@@ -90,7 +88,7 @@ HttpClient::~HttpClient() {
         t->easy = nullptr;
         t->client = nullptr;
     }
-    curl_multi_cleanup(Multi(multi_));
+    if (multi_) curl_multi_cleanup(Multi(multi_));
 }
 
 HttpRequest HttpClient::Get(std::string url, std::vector<HttpHeader> headers, std::unique_ptr<DownloadHandler> handler) {
@@ -110,6 +108,13 @@ HttpRequest HttpClient::Get(std::string url, std::vector<HttpHeader> headers, st
         return HttpRequest(Failed(t, "unsupported URL scheme: " + url));
     }
 
+    // The library's global state (TLS among it) and the set of transfers are made for the first
+    // request: a run that downloads nothing (the menu, an offline start) never sets them up.
+    if (!multi_) {
+        GlobalInit();
+        multi_ = curl_multi_init();
+        if (!multi_) return HttpRequest(Failed(t, "could not create a transfer"));
+    }
     CURL* easy = curl_easy_init();
     if (!easy) return HttpRequest(Failed(t, "could not create a transfer"));
     t->easy = easy;
