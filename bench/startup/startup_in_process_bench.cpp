@@ -53,7 +53,6 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         failed = Rovanter::App::RunStartup(options);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (std::getenv("BENCH_EACH")) std::fprintf(stdout, "%.2f\n", ms.back());
     }
     ::dup2(savedStderr, 2);
     server.stop();
