@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "engine/core/lazy_library.h"
+
 namespace Engine {
 
 // Every SDL function the sound code calls, under its own name.
@@ -26,9 +28,7 @@ namespace Engine {
     X(Mix_PlayingMusic)
 
 struct SdlAudio {
-#define ROVANTER_SDL_AUDIO_POINTER(name) decltype(&::name) name = nullptr;
-    ROVANTER_SDL_AUDIO_FUNCTIONS(ROVANTER_SDL_AUDIO_POINTER)
-#undef ROVANTER_SDL_AUDIO_POINTER
+    ROVANTER_SDL_AUDIO_FUNCTIONS(ROVANTER_LIBRARY_POINTER)
 };
 
 // Loads the libraries on the first call; none, with the reason in *error, when they cannot be.
