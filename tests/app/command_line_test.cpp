@@ -85,6 +85,8 @@ TEST(CommandLine, EveryPathIsCheckedBeforeAnythingRuns) {
                         {"missing token file", "--scenario 1 --token-file " + (home / "absent"), 2,
                          "--token-file " + (home / "absent") + ": no such file"},
                         {"missing CA bundle", "--scenario 1 --ca-file " + (home / "absent"), 2, ": no such file"},
+                        {"missing microphone recording", "--headless --rehearse --microphone " + (home / "absent.raw"), 2,
+                         "--microphone " + (home / "absent.raw") + ": no such file"},
                     });
 }
 
