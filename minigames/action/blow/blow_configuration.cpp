@@ -4,7 +4,6 @@
 #include "engine/core/random.h"
 #include "engine/ui/graphic.h"
 #include "minigames/action/blow/blow_game.h"
-#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::Blow {
 namespace {
@@ -19,7 +18,7 @@ void Configure(ScenarioUpdater& updater) {
     const auto scattered = Configuration::ParseBool(scene.tag.value_or(""));
     if (!scattered) {
         Engine::Log::Error(where + "tag: \"" + scene.tag.value_or("") + "\" is not true or false; the scene is refused");
-        game->Refuse(Orvik::Utility::InterfaceText(game->GetWorld(), "scene-refused", "Cette scène ne peut pas être jouée."));
+        game->Refuse("Cette scène ne peut pas être jouée.");
         return;
     }
     game->MoveGame = *scattered;

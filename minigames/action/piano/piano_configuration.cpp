@@ -6,7 +6,6 @@
 #include "configuration/scenario_updater.h"
 #include "engine/render/shapes.h"
 #include "minigames/action/piano/piano_game.h"
-#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::Piano {
 namespace {
@@ -52,7 +51,7 @@ bool RefuseUnplayable(ScenarioUpdater& updater, G& game, const std::vector<std::
                                "\", asset \"answer-note\": the melody's note \"" + n +
                                "\" is played by nothing in the scene; the scene is refused");
             game.refused = true;
-            if (auto* d = game.display.Get()) d->Refuse(Orvik::Utility::InterfaceText(game.GetWorld(), "melody-refused", "Cette mélodie ne peut pas être jouée ici."));
+            if (auto* d = game.display.Get()) d->Refuse("Cette mélodie ne peut pas être jouée ici.");
             return true;
         }
     return false;

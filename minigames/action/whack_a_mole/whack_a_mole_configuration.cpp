@@ -4,7 +4,6 @@
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
 #include "minigames/action/whack_a_mole/whack_a_mole_game.h"
-#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::WhackAMole {
 namespace {
@@ -27,7 +26,7 @@ void Configure(ScenarioUpdater& updater) {
     if (!maxPoint) {
         Engine::Log::Error(Where(updater, "tag") + ": the maximum score \"" + scene.tag.value_or("") +
                            "\" is not a whole number; the scene is refused");
-        game->Refuse(Orvik::Utility::InterfaceText(game->GetWorld(), "scene-refused", "Cette scène ne peut pas être jouée."));
+        game->Refuse("Cette scène ne peut pas être jouée.");
         return;
     }
     const Engine::Vector2 targetPanel = game->TargetPanel ? game->TargetPanel->rect().size() : Engine::Vector2{};
@@ -101,7 +100,7 @@ void Configure(ScenarioUpdater& updater) {
         Engine::Log::Error(Where(updater, "tag") + ": the maximum score " + std::to_string(*maxPoint) +
                            (reachable ? " is not above zero" : " can never be reached: no target is worth points") +
                            "; the scene is refused");
-        game->Refuse(Orvik::Utility::InterfaceText(game->GetWorld(), "scene-refused", "Cette scène ne peut pas être jouée."));
+        game->Refuse("Cette scène ne peut pas être jouée.");
     }
     game->SetContent(std::move(obstacles), std::move(targets));
 }
