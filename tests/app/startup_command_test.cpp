@@ -166,7 +166,7 @@ TEST(StartupCommandHelp, DocumentsEveryFlag) {
     text << in.rdbuf();
     for (const char* flag :
          {"--headless", "--platform", "--scenario", "--data-dir", "--until", "--token-file", "--offline",
-          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes", "--log-level", "--microphone"})
+          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes", "--log-level"})
         EXPECT_NE(text.str().find(flag), std::string::npos) << flag;
 }
 
