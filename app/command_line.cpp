@@ -147,6 +147,11 @@ int RunGuarded(int (*run)(int, char**), int argc, char** argv) {
     return kUnexpectedError;
 }
 
+bool NeedsWindow(const CommandLine& line) {
+    if (*line.inspect || *line.check) return false;
+    return !line.o.headless || (line.o.rehearse && !line.o.screenshotsDir.empty());
+}
+
 int Parse(CommandLine& line, int argc, char** argv) {
     try {
         line.app.parse(argc, argv);

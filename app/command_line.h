@@ -60,6 +60,11 @@ struct CommandLine {
 // a parse error, both printed).
 int Parse(CommandLine& line, int argc, char** argv);
 
+// Whether the command opens a window, so that the windowed player runs it rather than the
+// headless one: anything without --headless, and a headless rehearsal that keeps screenshots
+// (they are drawn offscreen); never inspect or check.
+bool NeedsWindow(const CommandLine& line);
+
 // The last handler of both executables: runs `run`, and turns an exception nobody caught into
 // a message on stderr and kUnexpectedError.
 int RunGuarded(int (*run)(int, char**), int argc, char** argv);

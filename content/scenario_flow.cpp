@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/media/camera_service.h"
 
 namespace Rovanter {
 
@@ -39,7 +40,11 @@ bool ScenarioFlow::Begin() {
     FlowHooks* hooks = Hooks();
     resumeAt_ = hooks && hooks->resumeAt ? hooks->resumeAt() : std::nullopt;
     if (!resumeAt_ && hooks && hooks->goToFirstStage) hooks->goToFirstStage();
-    if (!ScenerioRequireArCoreOrArKit()) {
+    // AR scenes need a camera to film the printed pictures; asked at every start, since a
+    // camera may have been plugged in or taken away since the last one.
+    arAvailable = Engine::CameraService::Of(world_).HasCamera();
+    if (!ScenerioRequireArCoreOrArKit() || arAvailable) {
+        if (arAvailable) Engine::Log::Info("[ScenarioFlow] a camera is there: AR scenes are played");
         Engine::Log::Info("Load Scene");
         GoToFirst();
         return false;

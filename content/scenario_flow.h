@@ -75,11 +75,13 @@ class ScenarioFlow {
     ScenarioFlow(const ScenarioFlow&) = delete;
     ScenarioFlow& operator=(const ScenarioFlow&) = delete;
 
-    // `arAvailable`: no device support is checked, so every AR scene is passed.
+    // `arAvailable`: whether the world has a camera, checked by Begin; without one every AR
+    // scene is passed (after the AR popups).
     bool arAvailable = false;
 
     // The end of start-up, once the records are made: the first stage entered, then the first
-    // scene loaded, or the AR popups prepared when the scenario needs AR (then true).
+    // scene loaded, or the AR popups prepared when the scenario needs AR and no camera is
+    // there (then true).
     bool Begin();
 
     void LoadScene(const Scene* scene);

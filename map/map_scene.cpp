@@ -5,6 +5,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
+#include "map/between_stages.h"
 #include "map/gps_cheat.h"
 #include "map/map_controller.h"
 #include "map/map_settings.h"
@@ -56,6 +57,7 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     game.exitMarginMetres = settings.exitMarginMetres;
     game.worstAccuracyMetres = settings.worstAccuracyMetres;
     game.MarkerScale = 1.1f;
+    game.PlayerMarkerScale = 1.3f;  // the player finds themself first
     auto& zoom = root.AddComponent<LockMapPositionAndZoom>();
     zoom.map = tiled;
     game.MapZoom = zoom;
@@ -84,6 +86,28 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     UI::Rounded(*recentre.GetComponent<Image>(), 85);
     if (Text* glyph = recentre.GetGameObject().GetComponentInChildren<Text>()) glyph->fontSize = 90;
     game.recentre = recentre;
+
+    // Between-stage content: small star markers on the way to the next stage; a touch opens the
+    // picture over the map, its button closes it.
+    RectTransform& panelRect = UI::CreateFill(root, "BetweenStageContent");
+    UI::AddImage(panelRect, Color::Rgba8(20, 24, 28, 215));
+    auto& panel = panelRect.GetGameObject().AddComponent<DisplayBetweenPOIContent>();
+    RectTransform& pictureRect = UI::CreateRect(panelRect.GetGameObject(), "Picture", {0.5f, 0.5f}, {0, 80}, {1400, 1400});
+    Image& picture = UI::AddImage(pictureRect, Color::White());
+    picture.preserveAspect = true;
+    panel.Image = picture;
+    Button& close = UI::CreateButton(panelRect.GetGameObject(), "Close", "Fermer", {0.5f, 0}, {0, 260}, {560, 170}, Color::Rgba8(30, 110, 240));
+    UI::Rounded(*close.GetComponent<Image>(), 60);
+    close.onClick.AddConfiguredListener([p = Ref<DisplayBetweenPOIContent>(panel)] {
+        if (p) p->HideSubPOIContent();
+    });
+    panelRect.GetGameObject().SetActive(false);
+    auto& between = root.AddComponent<BetweenPOI>();
+    between.map = tiled;
+    between.SubPOIMarkerTexture = ContentPicture();
+    between.MarkerScale = 0.9f;
+    between.DisplayBetweenPOIContent = panel;
+    between.ListOfScenarioSubPOI = LoadBetweenStages(BetweenStagesFile());
 }
 
 void BuildNotLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) {

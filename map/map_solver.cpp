@@ -5,6 +5,7 @@
 #include "engine/app/harness.h"
 #include "map/location_service.h"
 #include "map/map_controller.h"
+#include "map/route_waypoints.h"
 
 namespace Rovanter::Map {
 namespace {
@@ -34,7 +35,7 @@ LonLat WalkStraight(Engine::Harness& h, LonLat at, LonLat to, Done done) {
         if (metres < 2) break;
         const double heading = HeadingDegrees(at, to);
         at = Offset(at, std::min(metres, 6.0), heading);
-        location.Report({at, 4, heading});
+        location.Report({at, 12, heading});  // a phone's usual accuracy under trees
         h.Seconds(0.1f);
     }
     return at;
@@ -71,12 +72,32 @@ void WalkTo(Engine::Harness& h, LonLat to, Arrived arrived) {
     WalkStraight(h, at, to, arrived);
 }
 
+// Opens the first picture on the way to the stage, as a curious walker would, and closes it.
+void LookAtContentOnTheWay(Engine::Harness& h) {
+    auto* between = h.world().FindObjectOfType<BetweenPOI>();
+    if (between == nullptr || between->Markers().empty() || !between->Markers().front()->object) return;
+    DisplayBetweenPOIContent* panel = between->DisplayBetweenPOIContent.Get();
+    if (panel == nullptr || !h.Tap(*between->Markers().front()->object)) return;
+    h.Frames(2);
+    if (!panel->GetGameObject().ActiveSelf()) return;
+    h.Snapshot("map-content");
+    if (auto* close = panel->GetGameObject().GetComponentInChildren<Engine::Button>()) h.Tap(close->GetGameObject());
+    h.Frames(1);
+}
+
 bool PlayLocalized(Engine::Harness& h, MapController& map) {
     if (map.StageMap == nullptr) return false;
     LocalizedStage* stage = NextStage(*map.StageMap);
     if (stage == nullptr) return false;
     if (map.StageMap->LockedByGeofencing && map.ActionsOf(*stage) == 0) {
-        WalkTo(h, {stage->GeoPosition.Longitude, stage->GeoPosition.Latitude}, [&] { return map.ActionsOf(*stage) > 0; });
+        const LonLat at{stage->GeoPosition.Longitude, stage->GeoPosition.Latitude};
+        // A picture on the way, the stage still ahead; then on to it.
+        LocationService& location = LocationService::Of(h.world());
+        WalkTo(h, at, [&] { return location.HasPosition() && HaversineKm(location.Position(), at) < 0.09; });
+        h.Seconds(0.3f);
+        h.Snapshot("map-walking");
+        LookAtContentOnTheWay(h);
+        WalkTo(h, at, [&] { return map.ActionsOf(*stage) > 0; });
         if (!h.Until([&] { return map.ActionsOf(*stage) > 0; }, 5)) return false;
         h.Seconds(0.3f);  // the view settles on the player and the stage
     }

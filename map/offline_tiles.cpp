@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
@@ -11,6 +12,7 @@ namespace Rovanter::Map {
 namespace {
 
 constexpr double kMetresPerDegree = 111320.0;
+constexpr std::size_t kTilesInFlight = 6;
 
 struct Plan {
     std::optional<TileUrlTemplate> source;
@@ -95,15 +97,7 @@ Engine::Routine OfflineTiles::Fetch(Engine::World& world, std::shared_ptr<const 
     if (plan.keys.empty()) co_return;
     Engine::HttpClient* http = world.GetSystem<Engine::HttpClient>();
     int had = 0, fetched = 0, missing = 0;
-    for (const TileKey& key : plan.keys) {
-        if (plan.cache->Has(*plan.source, key)) {
-            ++had;
-            step();
-            continue;
-        }
-        // The tile server is not the platform: the request carries no header of ours.
-        Engine::HttpRequest request = http->Get(plan.source->Url(key), {}, std::make_unique<CappedMemoryHandler>(kMaxTileBytes));
-        co_await request;
+    auto keep = [&](TileKey key, Engine::HttpRequest& request) {
         std::string why;
         if (request.IsNetworkError() || request.IsHttpError()) {
             why = request.Error().empty() ? "status " + std::to_string(request.ResponseCode()) : request.Error();
@@ -120,6 +114,26 @@ Engine::Routine OfflineTiles::Fetch(Engine::World& world, std::shared_ptr<const 
             Engine::Log::Info("[OfflineTiles] tile " + Name(key) + " not kept: " + why);
         }
         step();
+    };
+    // A few tiles at a time: hundreds of small files one after the other would take long.
+    std::deque<std::pair<TileKey, Engine::HttpRequest>> inFlight;
+    for (const TileKey& key : plan.keys) {
+        if (plan.cache->Has(*plan.source, key)) {
+            ++had;
+            step();
+            continue;
+        }
+        // The tile server is not the platform: the request carries no header of ours.
+        inFlight.emplace_back(key, http->Get(plan.source->Url(key), {}, std::make_unique<CappedMemoryHandler>(kMaxTileBytes)));
+        if (inFlight.size() < kTilesInFlight) continue;
+        co_await inFlight.front().second;
+        keep(inFlight.front().first, inFlight.front().second);
+        inFlight.pop_front();
+    }
+    while (!inFlight.empty()) {
+        co_await inFlight.front().second;
+        keep(inFlight.front().first, inFlight.front().second);
+        inFlight.pop_front();
     }
     plan.cache->Pin(OfflineTileOwner(scenarioId), *plan.source, plan.keys);
     Engine::Log::Info("[OfflineTiles] scenario " + std::to_string(scenarioId) + ": " + std::to_string(had + fetched) + " of " +

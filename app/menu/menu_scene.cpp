@@ -1,7 +1,10 @@
 #include "narrative/localisation/language_choice.h"
 #include "app/menu/menu_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <fstream>
 #include <iterator>
 
@@ -66,27 +69,31 @@ SpritePtr DrawnPicture(int id) {
     const Palette& p = palettes[static_cast<unsigned>(id > 0 ? id - 1 : 0) % std::size(palettes)];
     constexpr int n = 256;
     constexpr float radius = 26;
-    auto t = std::make_shared<Texture>(n, n);
-    t->name = "scenario-" + std::to_string(id);
-    auto mix = [](Color a, Color b, float f) { return Color{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1}; };
     const float phase = static_cast<float>(id) * 1.7f;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float fx = static_cast<float>(x), fy = static_cast<float>(y);  // y from the bottom
-            Color c = mix(p.skyBottom, p.skyTop, fy / n);
-            const float sx = fx - 170, sy = fy - 170;
-            if (sx * sx + sy * sy < 30 * 30) c = p.sun;
-            const float far = 110 + 22 * std::sin(fx * 0.03f + phase);
-            const float near = 70 + 26 * std::sin(fx * 0.021f + 2 + phase) + 8 * std::sin(fx * 0.09f);
-            if (fy < far) c = mix(p.hillFar, p.hillNear, 0.25f * (1 - fy / far));
-            if (fy < near) c = mix(p.hillNear, p.hillFar, 0.3f * fy / near);
-            // Corners: transparent outside the rounded rectangle, smooth over one pixel.
-            const float cx = std::max({radius - fx - 0.5f, fx + 0.5f - (n - radius), 0.0f});
-            const float cy = std::max({radius - fy - 0.5f, fy + 0.5f - (n - radius), 0.0f});
-            const float d = std::hypot(cx, cy) - radius;
-            c.a = std::clamp(0.5f - d, 0.0f, 1.0f);
-            t->SetPixel(x, y, c);
-        }
+    // Painted when the card is first drawn: a menu run without a window never draws it.
+    auto t = Texture::Painted(n, n, [p, phase](std::span<std::uint8_t> px) {
+        auto mix = [](Color a, Color b, float f) { return Color{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1}; };
+        auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float fx = static_cast<float>(x), fy = static_cast<float>(y);  // y from the bottom
+                Color c = mix(p.skyBottom, p.skyTop, fy / n);
+                const float sx = fx - 170, sy = fy - 170;
+                if (sx * sx + sy * sy < 30 * 30) c = p.sun;
+                const float far = 110 + 22 * std::sin(fx * 0.03f + phase);
+                const float near = 70 + 26 * std::sin(fx * 0.021f + 2 + phase) + 8 * std::sin(fx * 0.09f);
+                if (fy < far) c = mix(p.hillFar, p.hillNear, 0.25f * (1 - fy / far));
+                if (fy < near) c = mix(p.hillNear, p.hillFar, 0.3f * fy / near);
+                // Corners: transparent outside the rounded rectangle, smooth over one pixel.
+                const float cx = std::max({radius - fx - 0.5f, fx + 0.5f - (n - radius), 0.0f});
+                const float cy = std::max({radius - fy - 0.5f, fy + 0.5f - (n - radius), 0.0f});
+                const float d = std::hypot(cx, cy) - radius;
+                c.a = std::clamp(0.5f - d, 0.0f, 1.0f);
+                std::uint8_t* out = &px[(static_cast<size_t>(n - 1 - y) * n + static_cast<size_t>(x)) * 4];  // rows from the top
+                out[0] = byte(c.r), out[1] = byte(c.g), out[2] = byte(c.b), out[3] = byte(c.a);
+            }
+    });
+    t->name = "scenario-" + std::to_string(id);
     return Sprite::FromTexture(t);
 }
 

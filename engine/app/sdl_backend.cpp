@@ -257,9 +257,12 @@ void SdlBackend::Present(World& world) {
     BuildDrawList(world, list_);
     const bool keep = !screenshotPath_.empty() || keepFrame_;
     // The debug overlay follows bodies that the draw lists do not show: it draws every frame.
-    const std::uint64_t signature = DrawListSignature(list_) ^ (DrawListSignature(worldBeneath_) * 0x9E3779B97F4A7C15ull) ^
-                                    (DrawListSignature(worldAbove_) * 0xC2B2AE3D27D4EB4Full);
-    const bool changed = !paceByHand_ || options_.physicsDebug || pacer_.MustDraw(signature, sawEvent_);
+    // Only a frame paced by hand may be skipped, so only then is the picture's signature taken.
+    auto signature = [&] {
+        return DrawListSignature(list_) ^ (DrawListSignature(worldBeneath_) * 0x9E3779B97F4A7C15ull) ^
+               (DrawListSignature(worldAbove_) * 0xC2B2AE3D27D4EB4Full);
+    };
+    const bool changed = !paceByHand_ || options_.physicsDebug || pacer_.MustDraw(signature(), sawEvent_);
     sawEvent_ = false;
     if (changed || keep) {
         SDL_RenderSetClipRect(renderer_, nullptr);

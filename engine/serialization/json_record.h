@@ -10,6 +10,7 @@
 #include <simdjson.h>
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -233,6 +234,17 @@ Mapped<T> MapDocument(simdjson::padded_string_view json) {
     simdjson::padded_string_view text(json.data() + skip, json.size() - skip, json.capacity() - skip);
     detail::ParserLease lease;
     return detail::MapRoot<T>(lease.parser().parse(text));
+}
+
+// A std::string with room after its text for the padding (a string that grew while it was
+// read mostly has it) is parsed where it lies too, as the parser itself allows; bytes after
+// the text are never read as part of the document. Otherwise the text is copied. A template,
+// so that a literal still takes the string_view form.
+template <class T, std::same_as<std::string> S>
+Mapped<T> MapDocument(const S& json) {
+    if (json.capacity() - json.size() >= simdjson::SIMDJSON_PADDING)
+        return MapDocument<T>(simdjson::padded_string_view(json.data(), json.size(), json.capacity()));
+    return MapDocument<T>(std::string_view(json));
 }
 
 }  // namespace Engine::Json

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/frame_capture.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/rect_transform.h"
 #include "media/photobooth/photobooth_game.h"
 #include "minigames/framework/camera_helpers.h"
@@ -14,7 +15,6 @@ constexpr int kRealPictureWidth = 100;
 // Frames a capture waits for the front end before it makes the picture itself (a front end that
 // went away, a frame that could not be read).
 constexpr int kCaptureFrames = 10;
-constexpr float kShareWaitStep = 0.05f;
 }  // namespace
 
 PhotomatonController::PhotomatonController(const PhotomatonController& other)
@@ -23,7 +23,7 @@ PhotomatonController::PhotomatonController(const PhotomatonController& other)
       interfaceCanvasGroup(other.interfaceCanvasGroup), OnPhotoboothEnd(other.OnPhotoboothEnd),
       useFrontFacingCamera(other.useFrontFacingCamera), rotationVector(other.rotationVector), defaultRect(other.defaultRect),
       fixedRect(other.fixedRect), cameraMessage(other.cameraMessage), savedMessage(other.savedMessage),
-      templateGroup(other.templateGroup), takeButton(other.takeButton), switchButton(other.switchButton),
+      templateGroup(other.templateGroup), composition(other.composition), takeButton(other.takeButton), switchButton(other.switchButton),
       retakeButton(other.retakeButton), saveButton(other.saveButton), shareButton(other.shareButton) {}
 
 PhotomatonController::~PhotomatonController() = default;
@@ -39,6 +39,7 @@ void PhotomatonController::OnStart() {
 
 void PhotomatonController::OnDisable() {
     if (webcamTexture) webcamTexture->Stop();
+    HideOtherCanvases(false);
     MiniGame::OnDisable();
 }
 
@@ -81,7 +82,11 @@ void PhotomatonController::FollowCamera() {
         if (cameraMessage && !cameraMessage->GetGameObject().ActiveSelf()) ShowCameraProblem(webcamTexture->Failure());
         return;
     }
-    if (webcamTexture->width() < kRealPictureWidth) {
+    // Until the camera's real pictures come, its window stays dark rather than showing the
+    // small stand-in picture stretched.
+    const bool real = webcamTexture->width() >= kRealPictureWidth;
+    cameraDisplay->SetEnabled(real);
+    if (!real) {
         Engine::Log::Debug(std::string(kWaitingLine));
         return;
     }
@@ -99,8 +104,39 @@ void PhotomatonController::FollowCamera() {
 }
 
 void PhotomatonController::SetInterfaceAlpha(float alpha) {
+    // The rest of the canvas keeps its own alpha to come back to: it is noted before the buttons
+    // change and given back before they are set again.
+    if (alpha == 0) HideOtherCanvases(true);
+    else HideOtherCanvases(false);
     if (interfaceCanvasGroup) interfaceCanvasGroup->alpha = alpha;
     if (templateGroup) templateGroup->alpha = alpha;
+}
+
+// What the flow lays over the scene (the in-scene menu, notices) is no part of the photo.
+void PhotomatonController::HideOtherCanvases(bool hide) {
+    if (!hide) {
+        for (auto& c : hiddenCanvases_)
+            if (c) c->SetEnabled(true);
+        hiddenCanvases_.clear();
+        for (auto& [group, alpha] : faded_)
+            if (group) group->alpha = alpha;
+        faded_.clear();
+        return;
+    }
+    if (composition && composition->Parent())
+        for (const auto& child : composition->Parent()->Children()) {
+            if (child.get() == composition.Get() || !child->ActiveSelf()) continue;
+            auto* group = child->GetComponent<Engine::CanvasGroup>();
+            if (!group) group = &child->AddComponent<Engine::CanvasGroup>();
+            faded_.emplace_back(group, group->alpha);
+            group->alpha = 0;
+        }
+    Engine::Canvas* own = Engine::Canvas::RootOf(GetGameObject());
+    for (Engine::Canvas* c : Engine::RootCanvasesInOrder(GetWorld()))
+        if (c != own && c->IsEnabled()) {
+            c->SetEnabled(false);
+            hiddenCanvases_.emplace_back(c);
+        }
 }
 
 void PhotomatonController::OnTakePhoto() {
@@ -160,16 +196,7 @@ void PhotomatonController::SwitchCamera() {
 
 void PhotomatonController::OnSharePhoto() {
     if (!currentPhoto) return;
-    const std::filesystem::path file = WriteSharingPhoto(GetWorld(), *currentPhoto);
-    if (file.empty()) {
-        if (savedMessage) savedMessage->text = "L'image n'a pas pu être préparée pour le partage.";
-        return;
-    }
-    StartRoutine([](PhotomatonController* self, std::filesystem::path path) -> Engine::Routine {
-        std::error_code ec;
-        while (!std::filesystem::exists(path, ec)) co_await Engine::WaitSeconds{kShareWaitStep};
-        ShareFile(self->GetWorld(), path);
-    }(this, file));
+    if (!SharePicture(*this, *currentPhoto) && savedMessage) savedMessage->text = "L'image n'a pas pu être préparée pour le partage.";
 }
 
 void PhotomatonController::OnSavePhoto() {

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/event_list.h"
 #include "engine/core/math.h"
@@ -51,6 +52,9 @@ public:
     Engine::Ref<Engine::Text> cameraMessage;
     Engine::Ref<Engine::Text> savedMessage;
     Engine::Ref<Engine::CanvasGroup> templateGroup;
+    // What the photo shows: the decoration and the camera. Everything else on the canvas (the
+    // buttons, the template, the flow's menu) is at alpha 0 while the photo is taken.
+    Engine::Ref<Engine::GameObject> composition;
     Engine::Ref<Engine::Button> takeButton, switchButton, retakeButton, saveButton, shareButton;
 
     PhotomatonController() = default;
@@ -79,6 +83,10 @@ private:
     Engine::TexturePtr PictureWithoutFrontEnd() const;
     void SetInterfaceAlpha(float alpha);
 
+    void HideOtherCanvases(bool hide);
+
+    std::vector<Engine::Ref<Engine::Canvas>> hiddenCanvases_;  // the flow's overlays, off for the photo
+    std::vector<std::pair<Engine::Ref<Engine::CanvasGroup>, float>> faded_;  // and their alpha before
     bool capturing_ = false;
     int captureFrames_ = 0;
     std::shared_ptr<Engine::TexturePtr> delivered_;  // filled by the front end, read next frame

@@ -69,28 +69,30 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     const bool wide = options.landscape;
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas", wide ? Canvas::kLandscape : Canvas::kPortrait);
     GameObject& root = canvas.GetGameObject();
-    UI::AddImage(UI::CreateFill(root, "Wall"), kWall);
     auto& game = root.AddComponent<PhotomatonController>();
     const Ref<PhotomatonController> g(game);
+    GameObject& shot = UI::CreateFill(root, "Composition").GetGameObject();
+    game.composition = Ref<GameObject>(&shot);
+    UI::AddImage(UI::CreateFill(shot, "Wall"), kWall);
 
     // The camera window, its mask, the live picture and the frame over it.
-    const Vector2 windowSize = wide ? Vector2{1500, 1000} : Vector2{1240, 1420};
+    const Vector2 windowSize = wide ? Vector2{1500, 1000} : Vector2{1160, 1400};
     const Vector2 windowAt = wide ? Vector2{-140, -40} : Vector2{0, 60};
-    RectTransform& window = UI::CreateRect(root, "CameraWindow", {0.5f, 0.5f}, windowAt, windowSize);
+    RectTransform& window = UI::CreateRect(shot, "CameraWindow", {0.5f, 0.5f}, windowAt, windowSize);
     UI::AddImage(window, Color::Rgba8(18, 16, 26));
     window.GetGameObject().AddComponent<Mask>();
     RawImage& live = UI::CreateRect(window.GetGameObject(), "CameraDisplay").GetGameObject().AddComponent<RawImage>();
     live.raycastTarget = false;
     game.cameraDisplay = live;
-    RectTransform& frame = UI::CreateRect(root, "Frame", {0.5f, 0.5f}, windowAt, windowSize + Vector2{80, 80});
+    RectTransform& frame = UI::CreateRect(shot, "Frame", {0.5f, 0.5f}, windowAt, windowSize + Vector2{80, 80});
     UI::AddImage(frame, Color::White(), FramePicture(static_cast<int>(windowSize.x + 80) / 2, static_cast<int>(windowSize.y + 80) / 2))
         .raycastTarget = false;
-    RectTransform& banner = UI::CreateRect(root, "Banner", {0.5f, 0.5f}, windowAt + Vector2{0, -windowSize.y / 2 - 10}, {760, 110});
+    RectTransform& banner = UI::CreateRect(shot, "Banner", {0.5f, 0.5f}, windowAt + Vector2{0, -windowSize.y / 2 - 10}, {760, 110});
     UI::Rounded(UI::AddImage(banner, kGold), 50).raycastTarget = false;
     UI::AddText(UI::CreateFill(banner.GetGameObject(), "Caption", 8), "Souvenir de la promenade", 54, TextAnchor::MiddleCenter,
                 Color::Rgba8(60, 40, 20));
 
-    RectTransform& message = UI::CreateRect(root, "CameraMessage", {0.5f, 0.5f}, windowAt, windowSize - Vector2{160, 0});
+    RectTransform& message = UI::CreateRect(shot, "CameraMessage", {0.5f, 0.5f}, windowAt, windowSize - Vector2{160, 0});
     Text& messageText = UI::AddText(message, "", 58, TextAnchor::MiddleCenter, kCream);
     game.cameraMessage = messageText;
     message.GetGameObject().SetActive(false);
@@ -109,7 +111,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     });
     game.takeButton = take;
     Button& turn = Action(controls.GetGameObject(), "SwitchCamera", "Changer de caméra", takeAnchor,
-                          wide ? Vector2{-230, -330} : Vector2{470, 190}, {420, 130}, Color::Rgba8(72, 96, 150));
+                          wide ? Vector2{-230, -330} : Vector2{450, 190}, {380, 130}, Color::Rgba8(72, 96, 150));
     turn.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->SwitchCamera();
     });
@@ -128,22 +130,22 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     photoRect.GetGameObject().SetAsLastSibling();  // over its border
     game.photoDisplay = photoRect.GetGameObject().AddComponent<RawImage>();
     const float row = wide ? 150 : 250;
-    Button& again = Action(shown.GetGameObject(), "Retake", "Reprendre", {0.5f, 0}, {-470, row}, {400, 140}, Color::Rgba8(90, 90, 110));
+    Button& again = Action(shown.GetGameObject(), "Retake", "Reprendre", {0.5f, 0}, {-420, row}, {370, 140}, Color::Rgba8(90, 90, 110));
     again.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->RetakePhoto();
     });
-    Button& share = Action(shown.GetGameObject(), "Share", "Partager", {0.5f, 0}, {0, row}, {400, 140}, Color::Rgba8(72, 96, 150));
+    Button& share = Action(shown.GetGameObject(), "Share", "Partager", {0.5f, 0}, {0, row}, {370, 140}, Color::Rgba8(72, 96, 150));
     share.onClick.AddConfiguredListener([g] {
         if (g) g->OnSharePhoto();
     });
-    Button& save = Action(shown.GetGameObject(), "Save", "Enregistrer", {0.5f, 0}, {470, row}, {400, 140}, Color::Rgba8(60, 150, 90));
+    Button& save = Action(shown.GetGameObject(), "Save", "Enregistrer", {0.5f, 0}, {420, row}, {370, 140}, Color::Rgba8(60, 150, 90));
     save.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->OnSavePhoto();
     });
     game.retakeButton = again;
     game.shareButton = share;
     game.saveButton = save;
-    RectTransform& saved = UI::CreateRect(shown.GetGameObject(), "SavedMessage", {0.5f, 0}, {0, row + 130}, {1400, 90});
+    RectTransform& saved = UI::CreateRect(shown.GetGameObject(), "SavedMessage", {0.5f, 0}, {0, row + 130}, {1250, 90});
     game.savedMessage = UI::AddText(saved, "", 40, TextAnchor::MiddleCenter, kCream);
     shown.GetGameObject().SetActive(false);
 

@@ -49,8 +49,9 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     tracker.onTarget = {frame};
     tracker.standing = {badgeRect};
     tracker.footing = {0.5f, 1.0f};
-    tracker.standingHeight = 0.3f;
-    tracker.minimumScale = 0.8f;
+    tracker.standingHeight = 0.25f;
+    tracker.minimumScale = 0.7f;
+    tracker.maximumScale = 1.0f;
 
     auto& game = root.AddComponent<Orvik::MiniGames::ARController>();
     const Ref<Orvik::MiniGames::ARController> g(game);

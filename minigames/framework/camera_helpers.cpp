@@ -94,6 +94,17 @@ bool ShareFile(Engine::World& world, const std::filesystem::path& file) {
     return Engine::MediaServices::Of(world).shareSheet->Share({subject, subject, "", file});
 }
 
+bool SharePicture(Engine::Component& owner, const Engine::Texture& picture) {
+    const std::filesystem::path file = WriteSharingPhoto(owner.GetWorld(), picture);
+    if (file.empty()) return false;
+    owner.StartRoutine([](Engine::World* world, std::filesystem::path path) -> Engine::Routine {
+        std::error_code ec;
+        while (!std::filesystem::exists(path, ec)) co_await Engine::WaitSeconds{0.05f};
+        ShareFile(*world, path);
+    }(&owner.GetWorld(), file));
+    return true;
+}
+
 std::string CameraProblemText(Engine::CameraFailure failure) {
     switch (failure) {
         case Engine::CameraFailure::NoDevice: return "Aucune caméra n'est disponible sur cet appareil.";

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/component.h"
 #include "engine/media/gallery.h"
 #include "engine/media/live_camera_texture.h"
 #include "engine/render/sprite.h"
@@ -60,6 +61,10 @@ std::string FileTimeOfLocalMidnight(std::chrono::system_clock::time_point when);
 std::filesystem::path WriteSharingPhoto(Engine::World& world, const Engine::Texture& picture);
 // Opens the share sheet on that file with the usual subject and title.
 bool ShareFile(Engine::World& world, const std::filesystem::path& file);
+// Both, as the booth and the painter share: the file is written, then a routine of `owner`
+// waits (0.05 s at a time) until it is visible and opens the share sheet. False when the file
+// could not be written.
+bool SharePicture(Engine::Component& owner, const Engine::Texture& picture);
 
 // What the player reads when the camera shows nothing, by the reason.
 std::string CameraProblemText(Engine::CameraFailure failure);

@@ -7,17 +7,18 @@
 
 namespace Orvik::MiniGames::Drawn {
 
-Engine::SpritePtr Picture(int width, int height, const std::function<Engine::Color(float x, float y)>& shade) {
-    auto texture = std::make_shared<Engine::Texture>(width, height);
-    std::span<std::uint8_t> px = texture->MutablePixels();
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Engine::Color c = shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-            std::uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-            p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
-        }
-    return Engine::Sprite::Create(texture, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+Engine::SpritePtr Picture(int width, int height, std::function<Engine::Color(float x, float y)> shade) {
+    auto paint = [width, height, shade = std::move(shade)](std::span<std::uint8_t> px) {
+        auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Engine::Color c = shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                std::uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+                p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
+            }
+    };
+    return Engine::Sprite::Create(Engine::Texture::Painted(width, height, std::move(paint)),
+                                  {0, 0, static_cast<float>(width), static_cast<float>(height)});
 }
 
 float RoundedBox(float x, float y, float hx, float hy, float r) {
@@ -39,7 +40,7 @@ Engine::SpritePtr Symbol(int kind, int size) {
     kind = ((kind % kSymbols) + kSymbols) % kSymbols;
     const Engine::Color ink = inks[static_cast<size_t>(kind)];
     const float half = static_cast<float>(size) / 2, k = static_cast<float>(size) / 200;
-    Engine::SpritePtr sprite = Picture(size, size, [&](float x, float y) {
+    Engine::SpritePtr sprite = Picture(size, size, [=](float x, float y) {
         const float cx = (x - half) / k, cy = (y - half) / k;
         float d = 0;
         switch (kind) {

@@ -13,7 +13,9 @@
 namespace Orvik::MiniGames::Drawn {
 
 // A width x height picture whose pixel at (x, y) (pixel centres, x right, y down) is shade(x, y).
-Engine::SpritePtr Picture(int width, int height, const std::function<Engine::Color(float x, float y)>& shade);
+// The pixels are drawn when something first reads them (Engine::Texture::Painted), so `shade`
+// is kept until then: it must own what it reads (capture by value).
+Engine::SpritePtr Picture(int width, int height, std::function<Engine::Color(float x, float y)> shade);
 
 // Signed distance to a rectangle centred at the origin (half sizes hx, hy) with corners of radius r.
 float RoundedBox(float x, float y, float hx, float hy, float r);

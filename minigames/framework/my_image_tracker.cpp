@@ -75,7 +75,7 @@ void MyImageTracker::Follow() {
         rt->pivot = {0.5f, 0};
         rt->anchoredPosition = view.At(footing.x, footing.y);
         const float own = std::max(rt->sizeDelta.y, 1.0f);
-        const float scale = std::max(view.SeenHeight() * standingHeight / own, minimumScale);
+        const float scale = std::clamp(view.SeenHeight() * standingHeight / own, minimumScale, std::max(minimumScale, maximumScale));
         rt->localScale = {scale, scale, 1};
     }
 }

@@ -34,6 +34,8 @@ public:
     // The standing content never shrinks below this scale, so that its words stay readable
     // on a target seen from afar.
     float minimumScale = 0.35f;
+    // Nor grows past this one on a target held close (a label stays a label).
+    float maximumScale = 100.0f;
 
     // The target handler's own events, raised after the objects were shown or hidden.
     Engine::EventList<> OnTargetFound, OnTargetLost;

@@ -40,9 +40,19 @@ void ArCharacterInitializer::OnLateUpdate() {
     const float height = balloon->rect().height;
     // Clear of the header above, and of the buttons below.
     const float top = area.yMax() - 230, bottom = area.yMin() + 300;
-    const float lower = std::clamp(head.y + 40, bottom, top - height);
+    const float lower = std::clamp(head.y + 200, bottom, top - height);  // room for the puffs
     // Anchored to the top edge, pivot at its middle: the centre's offset from the top.
     balloon->anchoredPosition.y = (lower + height * balloon->pivot.y) - area.yMax();
+    // The two puffs lead down from the balloon to the speaker's head.
+    const Engine::Vector2 inBalloon = balloon->WorldToLocal(body->LocalToWorld({own.center().x, own.yMax()}));
+    const Engine::Rect b = balloon->rect();
+    const float x = std::clamp(inBalloon.x - b.xMin(), 140.0f, std::max(140.0f, b.width - 140));
+    for (auto& child : balloon->GetGameObject().Children()) {
+        auto* puff = child->GetComponent<Engine::RectTransform>();
+        if (puff == nullptr) continue;
+        if (child->name == "PuffBig") puff->anchoredPosition.x = x + 30;
+        if (child->name == "PuffSmall") puff->anchoredPosition.x = x;
+    }
 }
 
 }  // namespace Rovanter

@@ -10,6 +10,7 @@ GameDescriptor ArDescriptor() {
     d.arOnly = true;
     d.build = BuildArScene;
     d.configure = ConfigureAr;
+    d.solve = SolveAr;
     return d;
 }
 

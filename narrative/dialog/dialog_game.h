@@ -62,5 +62,6 @@ void BuildArScene(Engine::Scene& scene, const GameSceneOptions& options);
 void Configure(ScenarioUpdater& updater);
 void ConfigureAr(ScenarioUpdater& updater);
 bool Solve(Engine::Harness& h);
+bool SolveAr(Engine::Harness& h);
 
 }  // namespace Rovanter::Dialog

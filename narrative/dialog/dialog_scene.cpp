@@ -138,10 +138,14 @@ void BuildArScene(Engine::Scene& scene, const GameSceneOptions& options) {
     tracker.ObjectToActivate = {content.character->GetGameObject(), content.bubble->GetGameObject()};
     for (GameObject* control : content.controls) tracker.ObjectToActivate.emplace_back(control);
     for (const auto& object : tracker.ObjectToActivate) object->SetActive(false);
+    // Half the picture's height, feet near its lower edge: the balloon above the head stays on
+    // screen with the picture held in the middle of it.
     tracker.standing = {*content.character};
-    tracker.footing = {0.5f, 0.85f};
-    tracker.standingHeight = 1.3f;
+    tracker.footing = {0.5f, 0.92f};
+    tracker.standingHeight = 0.6f;
     tracker.minimumScale = 0.3f;
+    // A shorter balloon than the page's: one speech, over the camera's picture.
+    content.bubble->sizeDelta.y = 560;
     auto& initializer = root.AddComponent<Rovanter::ArCharacterInitializer>();
     initializer.CharacterSpriteRenderer = *content.character->GetComponent<Image>();
     initializer.DialogSpeechSpriteRenderer = *content.bubble->GetComponent<Image>();

@@ -166,7 +166,8 @@ TEST(StartupCommandHelp, DocumentsEveryFlag) {
     text << in.rdbuf();
     for (const char* flag :
          {"--headless", "--platform", "--scenario", "--data-dir", "--until", "--token-file", "--offline",
-          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes", "--log-level"})
+          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes", "--log-level", "--tile-url", "--gpsd",
+          "--location", "--location-speed"})
         EXPECT_NE(text.str().find(flag), std::string::npos) << flag;
 }
 
@@ -380,10 +381,28 @@ TEST(DemoPlatform, EveryDemoScenarioIsPlayedThroughAndEverySceneWon) {
         if (!line.starts_with("[rehearse] stage=")) continue;
         ++scenes;
         const bool won = line.find(" outcome=won ") != std::string::npos;
-        const bool arPassed = line.find(" type=DialogAR ") != std::string::npos && line.find(" outcome=passed ") != std::string::npos;
+        const bool arType = line.find(" type=DialogAR ") != std::string::npos || line.find(" type=VideoAR ") != std::string::npos ||
+                            line.find(" type=ScanAR ") != std::string::npos;
+        const bool arPassed = arType && line.find(" outcome=passed ") != std::string::npos;
         EXPECT_TRUE(won || arPassed) << line;
     }
     EXPECT_GE(scenes, static_cast<int>(demo.size()));
+}
+
+}  // namespace
+
+namespace {
+
+// The AR demo with a film as the camera, in which the poster is held up: each AR scene is
+// played (not passed) and won, the poster found by the tracker in the film's pictures.
+TEST(DemoPlatform, TheArDemoIsPlayedWithAFilmAsTheCamera) {
+    TempDir home;
+    PlayerRun run = Player(home, "--rehearse --scenario 11 --camera demo/files/ar/camera.mp4");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.log;
+    for (const char* type : {"ScanAR", "VideoAR", "DialogAR"})
+        EXPECT_NE(run.out.find(std::string(" type=") + type + " outcome=won "), std::string::npos) << type << "\n" << run.out;
+    EXPECT_NE(run.out.find("[rehearse] scenario=11 finished=yes scenes=3"), std::string::npos) << run.out;
+    EXPECT_NE(run.log.find("[ScenarioFlow] a camera is there: AR scenes are played"), std::string::npos) << run.log;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "content/running_scenario.h"
 #include "content/scenario_flow.h"
 #include "engine/core/world.h"
+#include "engine/media/camera_service.h"
 
 using namespace Rovanter;
 
@@ -236,6 +237,27 @@ TEST_F(FlowTest, ArScenarioWithNothingToAskPassesItsArScenesAtOnce) {
     Play(true, {{{"a1", "Ar", "s2"}, {"s2", "Game"}}});
     EXPECT_EQ(Current(), "s2") << "the player is not left waiting for an answer that cannot come";
     EXPECT_EQ(launched, std::vector<std::string>{"s2"});
+}
+
+// A device with a camera plays its AR scenes: no popups, the AR scene is loaded like any other.
+TEST_F(FlowTest, ArScenarioWithACameraPlaysItsArScenes) {
+    struct OneCamera final : Engine::ICameraProvider {
+        std::vector<Engine::CameraDevice> Devices() override { return {{"back", false, {}}}; }
+        Engine::CameraOpenResult Open(const Engine::CameraDevice&, int, int, int) override {
+            return {nullptr, Engine::CameraFailure::OpenFailed, "not opened in this test"};
+        }
+    };
+    Engine::CameraService::Install(world, std::make_shared<OneCamera>());
+    Play(true, {{{"a1", "Ar", "s2"}, {"s2", "Game"}}});
+    EXPECT_TRUE(flow->arAvailable);
+    EXPECT_TRUE(arTitle.empty()) << "nothing to ask";
+    EXPECT_EQ(launched, std::vector<std::string>{"a1"});
+    // Taken away before the next start: the scenes are passed again, after the popups.
+    Engine::CameraService::Install(world, std::make_shared<Engine::NoCameraProvider>());
+    launched.clear();
+    EXPECT_TRUE(flow->Begin());
+    EXPECT_FALSE(flow->arAvailable);
+    EXPECT_TRUE(launched.empty());
 }
 
 TEST_F(FlowTest, LookupsTakeTheFirstInDocumentOrder) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "content/scenario.h"
 #include "engine/ui/factory.h"
 #include "map/map_settings.h"
 #include "map/offline_tiles.h"
 #include "map/tiled_map.h"
+#include "tests/support/scenario_server.h"
 #include "tests/support/startup_world.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,7 +18,7 @@ using namespace Rovanter::Map;
 namespace fs = std::filesystem;
 
 TEST(OfflineTileArea, TheStagesAreaIsCoveredFromAboveTheFitToStreetLevelWithinTheCap) {
-    const std::vector<LonLat> park{{6.1459, 46.2000}, {6.1447, 46.2004}, {6.1450, 46.1992}};
+    const std::vector<LonLat> park{{6.1459, 46.2000}, {6.1439, 46.2008}, {6.1449, 46.1991}};
     const auto keys = OfflineTileKeys(park);
     ASSERT_FALSE(keys.empty());
     const int fit = FitPositions(park, OfflineTileArea{}.fitWidth, OfflineTileArea{}.fitHeight)->zoom;
@@ -111,6 +114,40 @@ TEST(OfflineTiles, AfterADownloadTheDemoMapDrawsItsTilesWithTheNetworkOff) {
         left += it->path().extension() == ".tile";
     EXPECT_EQ(left, 0) << "no other scenario holds them";
     EXPECT_EQ(drawn(MakeTileLoader(world, settings)).first, 0) << "and the map has none left to draw";
+}
+
+// Over HTTP from the platform's own host: the tiles come with the download, and the tile
+// requests carry none of the platform's credentials.
+TEST(OfflineTiles, TheTileRequestsOfADownloadCarryNoPlatformToken) {
+    RovanterTest::ScenarioServer server;
+    const fs::path demo = ROVANTER_DEMO_DIR;
+    for (const auto& entry : fs::recursive_directory_iterator(demo)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream body;
+        body << in.rdbuf();
+        server.Put("/" + fs::relative(entry.path(), demo).generic_string(), body.str());
+    }
+    RovanterTest::TempDir home;
+    RovanterTest::StartupWorld run(server.Base(), home.Path() / "data");
+    run.db->scenarioId = 1;
+    run.db->ScenarioIdWithoutLanguage = "1";
+    run.db->templateAssetsKeys = {};
+    InstallOfflineTiles(run.h.world());
+    ASSERT_TRUE(run.Start(60));
+    ASSERT_TRUE(run.Running());
+    int tiles = 0, documents = 0;
+    for (const auto& request : server.Requests()) {
+        if (request.path.starts_with("/files/map/tiles/")) {
+            ++tiles;
+            EXPECT_FALSE(request.hasAuthorization) << request.path;
+        } else if (request.path.starts_with("/api/")) {
+            ++documents;
+            EXPECT_EQ(request.authorization, "Bearer test-token") << request.path;
+        }
+    }
+    EXPECT_GT(tiles, 20);
+    EXPECT_GT(documents, 0);
 }
 
 }  // namespace

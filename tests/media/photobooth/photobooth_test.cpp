@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <iterator>
 
 #include "engine/app/harness.h"
@@ -89,8 +91,16 @@ struct Booth {
         h->Tap(refs.play->GetGameObject());
         h->Seconds(0.5f);
     }
+    // The camera runs on its own thread in real time: frames are stepped until it has had the
+    // time to deliver.
     bool WaitForPicture() {
-        return h->Until([&] { return game->webcamTexture && game->webcamTexture->width() >= 100; }, 5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            if (game->webcamTexture && game->webcamTexture->width() >= 100) return true;
+            h->Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
     }
 };
 
@@ -113,6 +123,10 @@ TEST(Photobooth, TheSavedPhotoIsTheScreenWithoutTheButtons) {
     ASSERT_EQ(photo.Width(), b.world.screen.width);
     ASSERT_EQ(photo.Height(), b.world.screen.height);
     EXPECT_EQ(b.game->webcamTexture->CurrentState(), Engine::LiveCameraTexture::State::Stopped) << "the live picture freezes";
+    // Everything hidden for the photo is back.
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(b.refs.passButton->GetGameObject()), 1.0f);
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(b.game->takeButton->GetGameObject()), 1.0f);
+    EXPECT_EQ(Engine::CanvasGroup::EffectiveAlpha(b.game->saveButton->GetGameObject()), 1.0f);
 
     // Screen pixels (y down) of what the buttons and the header cover.
     auto covered = [&](int x, int y) {
@@ -197,6 +211,26 @@ private:
     Engine::CameraFailure f_;
 };
 
+// A camera that films for a moment, then goes away (unplugged, taken by the system).
+class VanishingCamera final : public Engine::ICameraProvider {
+public:
+    std::vector<Engine::CameraDevice> Devices() override { return {Engine::CameraDevice{"back", false, {}}}; }
+    Engine::CameraOpenResult Open(const Engine::CameraDevice&, int, int, int) override {
+        struct Source final : Engine::ICameraSource {
+            int sent = 0;
+            Grab Next(Engine::CameraFrame& out) override {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (sent++ >= 20) return Grab::Lost;
+                out.width = 160;
+                out.height = 120;
+                out.rgba.assign(160 * 120 * 4, 200);
+                return Grab::Frame;
+            }
+        };
+        return {std::make_unique<Source>(), Engine::CameraFailure::None, {}};
+    }
+};
+
 TEST(Photobooth, WithoutACameraTheBoothSaysSoAndGoesOn) {
     struct Case {
         const char* name;
@@ -206,10 +240,18 @@ TEST(Photobooth, WithoutACameraTheBoothSaysSoAndGoesOn) {
         {"none", std::make_shared<Engine::NoCameraProvider>(), "Aucune caméra"},
         {"refused", std::make_shared<RefusingCamera>(Engine::CameraFailure::Refused), "refusé"},
         {"broken", std::make_shared<RefusingCamera>(Engine::CameraFailure::OpenFailed), "pas pu démarrer"},
+        {"gone_mid_scene", std::make_shared<VanishingCamera>(), "s'est arrêtée"},
     };
     for (const Case& c : cases) {
         Booth b(c.camera, false);
-        ASSERT_TRUE(b.h->Until([&] { return b.game->cameraMessage->GetGameObject().ActiveInHierarchy(); }, 3)) << c.name;
+        // The camera runs on its own thread in real time: frames are stepped until it has had
+        // the time to fail.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!b.game->cameraMessage->GetGameObject().ActiveInHierarchy() && std::chrono::steady_clock::now() < end) {
+            b.h->Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(b.game->cameraMessage->GetGameObject().ActiveInHierarchy()) << c.name;
         EXPECT_NE(b.game->cameraMessage->text.find(c.says), std::string::npos) << c.name << ": " << b.game->cameraMessage->text;
         EXPECT_TRUE(b.refs.passButton && b.refs.passButton->GetGameObject().ActiveInHierarchy()) << c.name;
         ASSERT_TRUE(b.h->Tap(b.game->takeButton->GetGameObject())) << c.name;
