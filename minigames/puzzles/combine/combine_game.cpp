@@ -105,7 +105,7 @@ void ComponentButton::RemoveFromRecipe() {
 void ComponentButton::BeginDrag() {
     CombineGame* game = linkedGame.Get();
     Engine::RectTransform* rt = rectTransform();
-    if (game == nullptr || rt == nullptr || game->State() != GameState::PLAY || game->refused) return;
+    if (game == nullptr || rt == nullptr || game->State() != GameState::PLAY || game->IsRefused()) return;
     // Carried above everything, out of the grid's layout.
     const Vector2 centre = rt->LocalToWorld(rt->rect().center());
     const Vector2 size = rt->size();
@@ -215,10 +215,6 @@ void DisplayListOfComponent::ResetList() {
 // --- CombineGame -----------------------------------------------------------------------------
 
 void CombineGame::SetGameContent(const CombineGameData& datas) {
-    // New content, judged anew.
-    refused = false;
-    if (auto* n = notice.Get())
-        if (auto* panel = n->GetGameObject().Parent()) panel->SetActive(false);
     isOrdered = datas.IsOrdered;
     if (datas.SuccessSound)
         if (auto* source = audioSource.Get()) source->clip = datas.SuccessSound;
@@ -322,7 +318,7 @@ void CombineGame::AddComponentToRecipe(const CombineComponent& component, int co
 }
 
 void CombineGame::CombineComponents() {
-    if (State() != GameState::PLAY || refused || !targetedComponent) return;
+    if (State() != GameState::PLAY || IsRefused() || !targetedComponent) return;
     // A component the recipe takes twice is put in twice: the recipe's length counts each.
     std::vector<std::string> expected;
     for (const Recipe& r : targetedComponent->recipes)
@@ -348,15 +344,6 @@ void CombineGame::CombineComponents() {
 
 void CombineGame::SetVictory() {
     if (State() == GameState::PLAY) WinGame();
-}
-
-void CombineGame::Refuse(const std::string& why) {
-    if (!refused) Engine::Log::Error("[CombineGame] " + why + "; the scene is refused");
-    refused = true;
-    if (auto* n = notice.Get()) {
-        n->text = "Cette recette ne peut pas être faite ici.";
-        for (Engine::GameObject* o = &n->GetGameObject(); o != nullptr && o != &GetGameObject(); o = o->Parent()) o->SetActive(true);
-    }
 }
 
 void CombineGame::OnStart() { ShapeGrid(); }
