@@ -94,6 +94,7 @@ TEST(PlayerMapOptions, ATrackFileBecomesTheSourceAndAnUnreadableOneIsReported) {
         {"a missing track", {"", false, "", folder / "absent.gpx", 1}, false, ""},
         {"gpsd", {"", false, "127.0.0.1:1", "", 1}, true, "gpsd 127.0.0.1:1"},
         {"nothing", {"https://tiles.example/{z}/{x}/{y}.png", false, "", "", 1}, true, ""},
+        {"a tile address that reaches elsewhere", {"https://tiles.example/../{z}/{x}/{y}.png", false, "", "", 1}, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +106,9 @@ TEST(PlayerMapOptions, ATrackFileBecomesTheSourceAndAnUnreadableOneIsReported) {
         EXPECT_EQ(source ? source->Name() : "", c.source);
         const MapSettings settings = MapSettings::For(h.world());
         EXPECT_EQ(settings.tileUrl, c.options.tileUrl.empty() ? settings.tileUrl : c.options.tileUrl);
+        if (!c.options.tileUrl.empty()) {
+            EXPECT_EQ(settings.TileSource().has_value(), c.ok) << "a refused address gives no tiles";
+        }
         EXPECT_EQ(settings.steadyGeofence, c.options.steadyGeofence);
         EXPECT_EQ(settings.touchMovesPlayer, c.source.empty()) << "a device or a track moves the player, not a touch";
     }
