@@ -36,7 +36,7 @@ TEST(TrackFiles, NmeaFixesAreReadAndBadSentencesSkipped) {
 TEST(TrackFiles, GpxPointsKeepTheirTimesAndHeadingsAndReplayFaster) {
     const std::string gpx = R"(<?xml version="1.0"?><gpx><trk><trkseg>
         <trkpt lat="46.2000" lon="6.1450"><time>2026-12-24T10:00:00Z</time></trkpt>
-        <trkpt lat='46.2010' lon='6.1450'><time>2026-12-24T10:00:10Z</time></trkpt>
+        <trkpt lat='46.2010' lon='6.1450'><time>2026-12-24T10:00:10Z</time><hdop>3.2</hdop></trkpt>
         <trkpt lat="x" lon="6.1"/>
         <trkpt lat="46.2010" lon="6.1460"><time>2026-12-24T10:00:30Z</time></trkpt>
       </trkseg></trk></gpx>)";
@@ -48,6 +48,8 @@ TEST(TrackFiles, GpxPointsKeepTheirTimesAndHeadingsAndReplayFaster) {
     EXPECT_DOUBLE_EQ(source->Steps()[2].at, 3.0);
     EXPECT_NEAR(*source->Steps()[1].fix.headingDegrees, 0, 1e-6);
     EXPECT_NEAR(*source->Steps()[2].fix.headingDegrees, 90, 0.1);
+    EXPECT_DOUBLE_EQ(source->Steps()[1].fix.accuracyMetres, 16) << "from the point's recorded dilution";
+    EXPECT_DOUBLE_EQ(source->Steps()[2].fix.accuracyMetres, 5) << "not the one of the point before";
     EXPECT_FALSE(TrackReplaySource::FromText("<gpx></gpx>", 1, &error));
 
     Engine::Harness h;
