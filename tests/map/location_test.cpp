@@ -91,12 +91,12 @@ TEST(PlayerMapOptions, ATrackFileBecomesTheSourceAndAnUnreadableOneIsReported) {
         bool ok;
         std::string source;  // none: the desktop's stand-ins
     } const cases[] = {
-        {"a track", {"", true, "", folder / "walk.gpx", 4}, true, "track"},
-        {"a track without points", {"", false, "", folder / "empty.gpx", 1}, false, ""},
-        {"a missing track", {"", false, "", folder / "absent.gpx", 1}, false, ""},
-        {"gpsd", {"", false, "127.0.0.1:1", "", 1}, true, "gpsd 127.0.0.1:1"},
-        {"nothing", {"https://tiles.example/{z}/{x}/{y}.png", false, "", "", 1}, true, ""},
-        {"a tile address that reaches elsewhere", {"https://tiles.example/../{z}/{x}/{y}.png", false, "", "", 1}, false, ""},
+        {"a track", {"", true, "", folder / "walk.gpx", 4, std::array<int, 6>{2, 4, 1, 3, 5, 1}}, true, "track"},
+        {"a track without points", {"", false, "", folder / "empty.gpx", 1, std::nullopt}, false, ""},
+        {"a missing track", {"", false, "", folder / "absent.gpx", 1, std::nullopt}, false, ""},
+        {"gpsd", {"", false, "127.0.0.1:1", "", 1, std::nullopt}, true, "gpsd 127.0.0.1:1"},
+        {"nothing", {"https://tiles.example/{z}/{x}/{y}.png", false, "", "", 1, std::nullopt}, true, ""},
+        {"a tile address that reaches elsewhere", {"https://tiles.example/../{z}/{x}/{y}.png", false, "", "", 1, std::nullopt}, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +112,9 @@ TEST(PlayerMapOptions, ATrackFileBecomesTheSourceAndAnUnreadableOneIsReported) {
             EXPECT_EQ(settings.TileSource().has_value(), c.ok) << "a refused address gives no tiles";
         }
         EXPECT_EQ(settings.steadyGeofence, c.options.steadyGeofence);
+        if (c.options.testModeFingers) {
+            EXPECT_EQ(settings.godModSequence, *c.options.testModeFingers);
+        }
         EXPECT_EQ(settings.touchMovesPlayer, c.source.empty()) << "a device or a track moves the player, not a touch";
     }
     std::filesystem::remove_all(folder);
