@@ -15,6 +15,7 @@ CLI::Option* AddOptional(CLI::App& app, const std::string& name, std::optional<T
 }  // namespace
 
 void AddStartupOptions(CLI::App& app, StartupOptions& o) {
+    AddOptional(app, "--camera", o.settings.cameraFile, "A picture or video file shown as the camera (default: the machine's cameras)");
     CLI::Option* scenario =
         AddOptional(app, "--scenario", o.scenario, "Start this scenario (platform id) and stop at --until");
     const auto before = app.get_options().size();

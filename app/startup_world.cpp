@@ -4,6 +4,7 @@
 
 #include "app/stage_map_scene.h"
 #include "engine/core/log.h"
+#include "engine/media/camera_service.h"
 #include "engine/platform/platform_services.h"
 #include "map/map_settings.h"
 #include "map/offline_tiles.h"
@@ -20,6 +21,7 @@ StartupWorld::StartupWorld(const Engine::Settings& settings, bool play)
     services.persistentData = std::make_shared<Engine::DesktopPersistentDataFolder>(settings.dataDir);
     services.screenSleep = std::make_shared<Engine::DesktopScreenSleep>();
     services.desktopFolder = Engine::XdgDesktopDir();
+    Engine::CameraService::Install(world_, Engine::DesktopCameraProvider(settings.cameraFile));
     client_ = &world_.AddSystem<Engine::HttpClient>(settings.Http());
     template_ = Orvik::MiniGames::MakeTemplatePrefab();
     // What the flow loads: a scene per game scene type and the stage map.
@@ -42,10 +44,11 @@ ScenarioDataBase& StartupWorld::Database(int scenarioId) {
     db.scenarioId = scenarioId;
     db.ScenarioIdWithoutLanguage = std::to_string(scenarioId);
     db.TemplateInitializer = template_.initializer;
-    db.TextTitleInternetRequired = "Connexion requise";
-    db.TextInternetRequired = "Connectez-vous à internet pour télécharger ce scénario.";
-    db.TextTitleNetworkError = "Erreur réseau";
-    db.TextNetworkError = "Le téléchargement a échoué. Vérifiez la connexion et réessayez.";
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world_, key, builtIn); };
+    db.TextTitleInternetRequired = tr("network-required-title", "Connexion requise");
+    db.TextInternetRequired = tr("network-required", "Connectez-vous à internet pour télécharger ce scénario.");
+    db.TextTitleNetworkError = tr("network-error-title", "Erreur réseau");
+    db.TextNetworkError = tr("network-error", "Le téléchargement a échoué. Vérifiez la connexion et réessayez.");
     return db;
 }
 

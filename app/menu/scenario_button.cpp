@@ -1,3 +1,4 @@
+#include "narrative/localisation/language_choice.h"
 #include "app/menu/scenario_button.h"
 
 #include <filesystem>
@@ -29,13 +30,15 @@ void ScenarioButton::DisplayInfo() {
 void ScenarioButton::UninstallButtonClicked() {
     ::ConfirmationPopup* popup = UninstallPopup.Get();
     if (popup == nullptr) return;
-    popup->SetTitleAndMessage("Attention !", "Désinstaller le parcours?");
+    Engine::World* world = &GetWorld();
+    auto tr = [world](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(*world, key, builtIn); };
+    popup->SetTitleAndMessage(tr("uninstall-title", "Attention !"), tr("uninstall-message", "Désinstaller le parcours?"));
     Engine::Ref<ScenarioButton> self(this);
     Engine::Ref<::ConfirmationPopup> confirmation(popup);
     if (Engine::Button* validate = popup->ValidateButton.Get()) {
         validate->onClick.RemoveAllListeners();
-        validate->onClick.AddListener([self, confirmation] {
-            if (confirmation) confirmation->SetTitleAndMessage("Patientez ...", "Désinstallation en cours");
+        validate->onClick.AddListener([self, confirmation, tr] {
+            if (confirmation) confirmation->SetTitleAndMessage(tr("uninstall-wait-title", "Patientez ..."), tr("uninstall-wait", "Désinstallation en cours"));
             if (!self) return;
             self->UninstalScenario();
             if (confirmation) confirmation->HidePopup();

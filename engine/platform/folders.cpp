@@ -18,10 +18,10 @@ std::filesystem::path Home() {
     return home && *home ? home : "/tmp";
 }
 
-// One XDG_DESKTOP_DIR="..." line of user-dirs.dirs; "$HOME" is the only variable it may use.
-std::filesystem::path DesktopFromUserDirs() {
+// One XDG_<NAME>_DIR="..." line of user-dirs.dirs; "$HOME" is the only variable it may use.
+std::filesystem::path FromUserDirs(const std::string& variable) {
     std::ifstream in(XdgHome("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
-    const std::string prefix = "XDG_DESKTOP_DIR=\"";
+    const std::string prefix = variable + "=\"";
     for (std::string line; std::getline(in, line);) {
         if (!line.starts_with(prefix) || line.size() < prefix.size() + 1 || line.back() != '"') continue;
         std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
@@ -35,8 +35,14 @@ std::filesystem::path DesktopFromUserDirs() {
 
 std::filesystem::path XdgDesktopDir() {
     if (const char* value = std::getenv("XDG_DESKTOP_DIR"); value && *value == '/') return value;
-    if (auto fromFile = DesktopFromUserDirs(); !fromFile.empty()) return fromFile;
+    if (auto fromFile = FromUserDirs("XDG_DESKTOP_DIR"); !fromFile.empty()) return fromFile;
     return Home() / "Desktop";
+}
+
+std::filesystem::path XdgPicturesDir() {
+    if (const char* value = std::getenv("XDG_PICTURES_DIR"); value && *value == '/') return value;
+    if (auto fromFile = FromUserDirs("XDG_PICTURES_DIR"); !fromFile.empty()) return fromFile;
+    return Home() / "Pictures";
 }
 
 std::filesystem::path XdgDataHome() { return XdgHome("XDG_DATA_HOME", ".local/share"); }

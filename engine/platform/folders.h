@@ -26,6 +26,9 @@ std::filesystem::path XdgConfigHome();
 // The user's desktop folder: XDG_DESKTOP_DIR from the environment or from
 // $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Desktop. Developer files are dropped there.
 std::filesystem::path XdgDesktopDir();
+// The user's pictures folder, found the same way (XDG_PICTURES_DIR), else ~/Pictures. Saved
+// photos and drawings go there.
+std::filesystem::path XdgPicturesDir();
 
 // XdgDataHome()/rovanter unless a folder is given (the data-folder setting).
 class DesktopPersistentDataFolder final : public IPersistentDataFolder {

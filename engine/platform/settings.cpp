@@ -277,6 +277,15 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
         {8, "La lettre du phare", "A story told by the lighthouse keeper",
          "La gardienne du phare vous raconte, en paroles et en bande dessinée, l'histoire d'une lettre que la mer "
          "a gardée des années.\n\nThe lighthouse keeper tells the story of a letter the sea kept for years."},
+        {9, "L'auberge du Vieux Tonneau", "A sliding puzzle and two recipes at the village inn",
+         "Dégagez la charrette de la cave encombrée, puis cuisinez avec l'aubergiste : la soupe du pêcheur se fait "
+         "dans l'ordre, le gâteau aux pommes comme on veut.\n\nClear the inn's cellar and cook two recipes."},
+        {10, "L'atelier de l'image", "A souvenir photo and a colouring page",
+         "Prenez-vous en photo dans le cadre doré du photomaton, puis mettez en couleurs le phare du port : deux "
+         "souvenirs à garder dans vos images.\n\nA souvenir photo in a golden frame, then a lighthouse to colour in."},
+        {11, "L'affiche du musée", "A poster that comes alive through the camera",
+         "Cherchez l'affiche du phare dans le hall du musée et visez-la avec la caméra : elle s'anime, et le guide "
+         "en sort pour vous parler.\n\nFind the museum's poster and point the camera at it: it comes alive."},
     };
     std::vector<ScenarioListing> listings;
     for (const Row& row : kRows) {
@@ -350,6 +359,13 @@ LoadedSettings LoadSettings(const SettingsSources& sources) {
         else out.errors.push_back("--location-speed: expected a factor above 0 and at most 1000");
     }
     s.offline = f.offline;
+    if (f.cameraFile) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(*f.cameraFile, ec))
+            s.cameraFile = *f.cameraFile;
+        else
+            out.errors.push_back("--camera: no such file: " + f.cameraFile->string());
+    }
     return out;
 }
 

@@ -65,6 +65,8 @@ struct Settings {
     int maxPictureSide = 4096;
     std::uint64_t pictureBudgetBytes = 256ull * 1024 * 1024;
     bool offline = false;
+    // A picture or video file shown as the camera (desktop play, rehearsal); empty: the devices.
+    std::filesystem::path cameraFile;
     std::vector<ScenarioListing> scenarios = DefaultScenarioListings();
     // The map: the tile address ("{z}", "{x}", "{y}"; http, https or file; empty: the
     // platform's own tiles), the steady geofence rule for real GPS, and where the position
@@ -98,6 +100,7 @@ struct SettingsOverrides {
     std::optional<std::filesystem::path> locationFile;
     std::optional<double> locationSpeed;
     bool offline = false;
+    std::optional<std::filesystem::path> cameraFile;
 };
 
 using Environment = std::map<std::string, std::string>;

@@ -1,5 +1,5 @@
 // The dialog scenes as the registry knows them: the dialog itself, and the AR dialog, which
-// needs the camera's image tracking and is shown by the same scene.
+// needs the camera's image tracking and shows the same content over the camera.
 #pragma once
 
 #include "minigames/framework/game_registry.h"

@@ -8,7 +8,9 @@ GameDescriptor ArDescriptor() {
     d.name = "DialogAR";
     d.sceneTypes = {std::string(kArSceneType)};
     d.arOnly = true;
+    d.build = BuildArScene;
     d.configure = ConfigureAr;
+    d.solve = SolveAr;
     return d;
 }
 

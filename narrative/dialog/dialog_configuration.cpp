@@ -1,6 +1,9 @@
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
 #include "engine/core/log.h"
+#include "minigames/framework/ar_session.h"
+#include "minigames/framework/ar_targets.h"
+#include "narrative/dialog/ar_character_initializer.h"
 #include "narrative/dialog/dialog_game.h"
 #include "narrative/dialog/dialog_scene_parts.h"
 
@@ -55,24 +58,36 @@ void Configure(ScenarioUpdater& updater) {
     game->InitializeDialogs(std::move(blocks));
 }
 
-// The AR dialog's character and words (the first asset of each), shown by the dialog's own
-// scene when no camera is there to place them in the world; the balloon is the scene's bubble.
+// The AR dialog's balloon, character and words (the first asset of each, in the group "Values"),
+// handed to the scene's character; and the picture the camera looks for. Without the AR scene's
+// character (a dialog scene playing the type) they go to the dialog's own picture and bubble.
 void ConfigureAr(ScenarioUpdater& updater) {
     auto* game = updater.GameAs<Orvik::MiniGames::Dialog>(kArSceneType);
     if (game == nullptr) return;
+    Asset* balloon = nullptr;
     Asset* character = nullptr;
     const Asset* words = nullptr;
     for (Asset& asset : updater.SceneData().assets) {
+        if (balloon && character && words) break;
         if (asset.group.value_or("") != "Values") continue;
         const std::string key = asset.key.value_or("");
+        if (!balloon && asset.kind == AssetKind::Image && key == "image-arspeechballoon-dialogar") balloon = &asset;
         if (!character && asset.kind == AssetKind::Image && key == "image-archaracter-dialogar") character = &asset;
         if (!words && asset.kind == AssetKind::Text && key == "text-character-dialogar") words = &asset;
     }
-    if (auto* parts = game->GetComponent<DialogSceneParts>(); parts && character)
-        SetPicture(updater, parts->character, "image-archaracter-dialogar");
     const bool hasWords = words != nullptr && words->value.has_value();
     if (!hasWords) Engine::Log::Warning("[Dialog] scene " + SceneName(updater) + ": no text-character-dialogar text");
-    game->InitializeDialogs({hasWords ? *words->value : std::string("…")});
+    const std::string text = hasWords ? *words->value : std::string("…");
+    if (auto* session = game->GetGameObject().GetComponentInChildren<Orvik::AR::ArSession>(true))
+        Orvik::AR::LoadImageTargets(updater, *session, "UpdateDialogAR");
+    if (auto* speaker = game->GetComponent<ArCharacterInitializer>()) {
+        auto picture = [](Asset* asset) { return asset ? Configuration::UpdateSceneAsset(*asset).texture : nullptr; };
+        speaker->InitArCharacter(picture(character), picture(balloon), text);
+        return;
+    }
+    if (auto* parts = game->GetComponent<DialogSceneParts>(); parts && character)
+        SetPicture(updater, parts->character, "image-archaracter-dialogar");
+    game->InitializeDialogs({text});
 }
 
 }  // namespace Rovanter::Dialog

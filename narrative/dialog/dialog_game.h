@@ -57,8 +57,11 @@ inline constexpr std::string_view kTutorialText =
 inline constexpr std::string_view kTutorialTextKey = "text-tutorial-dialog";
 
 void BuildScene(Engine::Scene& scene, const GameSceneOptions& options);
+// The same content over the camera: the character stands on the printed picture.
+void BuildArScene(Engine::Scene& scene, const GameSceneOptions& options);
 void Configure(ScenarioUpdater& updater);
 void ConfigureAr(ScenarioUpdater& updater);
 bool Solve(Engine::Harness& h);
+bool SolveAr(Engine::Harness& h);
 
 }  // namespace Rovanter::Dialog

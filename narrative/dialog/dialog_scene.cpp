@@ -1,6 +1,10 @@
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
+#include <vector>
+#include "minigames/framework/ar_view.h"
+#include "minigames/framework/detect_click_on_sprite.h"
 #include "minigames/framework/scene_template.h"
+#include "narrative/dialog/ar_character_initializer.h"
 #include "narrative/localisation/language_choice.h"
 #include "narrative/dialog/dialog_game.h"
 #include "narrative/dialog/dialog_scene_parts.h"
@@ -18,34 +22,38 @@ constexpr Color kPrevious = Color::Rgba8(72, 92, 112);
 // tablet: short lines read well outdoors.
 constexpr int kTextSize = 62;
 
-}  // namespace
+// The dialog's own content: the character (under `characterParent`), the bubble with its block
+// of text and counter, next and previous; the game with its references. The AR dialog lays the
+// same content over the camera, the character standing on the printed picture.
+struct DialogContent {
+    Orvik::MiniGames::Dialog* game = nullptr;
+    RectTransform* character = nullptr;
+    RectTransform* bubble = nullptr;
+    std::vector<GameObject*> controls;  // next and previous
+};
 
-void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
-    using namespace Engine;
+DialogContent BuildContent(Engine::Scene& scene, GameObject& root, GameObject& characterParent, bool ar) {
     auto tr = [&](std::string_view key, std::string_view builtIn) {
         return Orvik::Utility::InterfaceText(scene.GetWorld(), key, builtIn);
     };
-    Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
-    GameObject& root = canvas.GetGameObject();
+    DialogContent out;
     auto& parts = root.AddComponent<DialogSceneParts>();
-    Image& background = UI::AddImage(UI::CreateFill(root, "Background"), Color::Rgba8(38, 70, 83));
-    background.preserveAspect = false;
-    parts.background = background;
-
-    RectTransform& characterRect = UI::CreateRect(root, "Character", {0, 0}, {400, 700}, {760, 840});
+    RectTransform& characterRect = UI::CreateRect(characterParent, "Character", {0, 0}, {400, 700}, {760, 840});
     Image& character = UI::AddImage(characterRect, Color::Clear());
     character.preserveAspect = true;
     parts.character = character;
+    out.character = &characterRect;
 
     // The bubble, with two small puffs leading down to the speaker.
     // As wide as the phone allows, less a margin: a narrow phone shows fewer words a line, never
     // a cut one.
-    Button& bubble = UI::CreateButton(root, "Bubble", "", {0.5f, 1}, {0, -600}, {-72, 760}, kBubble);
-    bubble.GetComponent<RectTransform>()->anchorMin = {0, 1};
-    bubble.GetComponent<RectTransform>()->anchorMax = {1, 1};
-    UI::Rounded(*bubble.GetComponent<Image>(), 56);
-    bubble.transition = Selectable::Transition::None;
-    GameObject& bubbleObject = bubble.GetGameObject();
+    RectTransform& bubbleRect = UI::CreateRect(root, "Bubble", {0.5f, 1}, {0, -600}, {-72, 760});
+    bubbleRect.anchorMin = {0, 1};
+    bubbleRect.anchorMax = {1, 1};
+    Image& bubbleImage = UI::AddImage(bubbleRect, kBubble);
+    UI::Rounded(bubbleImage, 56);
+    GameObject& bubbleObject = bubbleRect.GetGameObject();
+    out.bubble = &bubbleRect;
     UI::AddImage(UI::CreateRect(bubbleObject, "PuffBig", {0, 0}, {440, -70}, {90, 90}), kBubble, Shapes::Disc(90));
     UI::AddImage(UI::CreateRect(bubbleObject, "PuffSmall", {0, 0}, {380, -150}, {54, 54}), kBubble, Shapes::Disc(54));
     RectTransform& textRect = UI::CreateFill(bubbleObject, "Block", 0);
@@ -61,10 +69,12 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     Text& counter = UI::AddText(counterRect, "", 40, TextAnchor::MiddleRight, Color::Rgba8(120, 116, 104));
 
     auto& game = root.AddComponent<Orvik::MiniGames::Dialog>();
+    out.game = &game;
     Button& next = UI::CreateButton(root, "Next", tr("dialog-next", "Suivant  ›"), {1, 0}, {-290, 160}, {500, 160}, kNext);
     UI::Rounded(*next.GetComponent<Image>(), 40);
     Button& previous = UI::CreateButton(root, "Previous", tr("dialog-previous", "‹  Retour"), {0, 0}, {290, 160}, {500, 160}, kPrevious);
     UI::Rounded(*previous.GetComponent<Image>(), 40);
+    out.controls = {&next.GetGameObject(), &previous.GetGameObject()};
     const Ref<Orvik::MiniGames::Dialog> g(game);
     next.onClick.AddConfiguredListener([g] {
         if (g) g->NextTextBlock();
@@ -72,22 +82,78 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     previous.onClick.AddConfiguredListener([g] {
         if (g) g->PreviousTextBlock();
     });
-    bubble.onClick.AddConfiguredListener([r = Ref<TypewriterText>(reveal)] {
+    // A touch on the bubble shows the whole block: a button on the page, the balloon's own touch
+    // in the AR world.
+    auto complete = [r = Ref<TypewriterText>(reveal)] {
         if (r) r->Complete();
-    });
+    };
+    if (ar) {
+        bubbleObject.AddComponent<Rovanter::DetectClickOnSprite>().OnSpriteClicked.AddConfiguredListener(complete);
+    } else {
+        Button& bubble = bubbleObject.AddComponent<Button>();
+        bubble.targetGraphic = bubbleImage;
+        bubble.transition = Selectable::Transition::None;
+        bubble.onClick.AddConfiguredListener(complete);
+    }
     game.text = block;
     game.nextButton = next;
     game.previousButton = previous;
     game.blockCounter = counter;
     game.typewriter = reveal;
+    return out;
+}
 
+void FinishTemplate(GameObject& root, Orvik::MiniGames::Dialog& game, const GameSceneOptions& options, const Orvik::AR::ArView* ar) {
     auto tmpl = Orvik::MiniGames::BuildSceneTemplate(root, game,
                                                      {std::string(kTutorialText), std::string(kTutorialTextKey), options.landscape});
     game.lootDisplayer = tmpl.lootDisplayer;
+    if (ar) Orvik::AR::ConnectArView(*ar, tmpl);
     // A story is read, not played against the clock: no timer and no tutorial before it starts.
     tmpl.popups->tutoPopup->mustBeDisplayedOnAwake = false;
     tmpl.timer->delay = 0;
     game.autoStart = true;
+}
+
+}  // namespace
+
+void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
+    using namespace Engine;
+    Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
+    GameObject& root = canvas.GetGameObject();
+    Image& background = UI::AddImage(UI::CreateFill(root, "Background"), Color::Rgba8(38, 70, 83));
+    background.preserveAspect = false;
+    DialogContent content = BuildContent(scene, root, root, false);
+    root.GetComponent<DialogSceneParts>()->background = background;
+    FinishTemplate(root, *content.game, options, nullptr);
+}
+
+void BuildArScene(Engine::Scene& scene, const GameSceneOptions& options) {
+    using namespace Engine;
+    Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
+    GameObject& root = canvas.GetGameObject();
+    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, "Visez l'image avec la caméra : quelqu'un vous y attend");
+    DialogContent content = BuildContent(scene, root, *view.targetLayer.Get(), true);
+    // Seen only while the picture is: the speaker, the balloon and the way through it.
+    Orvik::AR::MyImageTracker& tracker = *view.tracker.Get();
+    tracker.ObjectToActivate = {content.character->GetGameObject(), content.bubble->GetGameObject()};
+    for (GameObject* control : content.controls) tracker.ObjectToActivate.emplace_back(control);
+    for (const auto& object : tracker.ObjectToActivate) object->SetActive(false);
+    // Half the picture's height, feet near its lower edge: the balloon above the head stays on
+    // screen with the picture held in the middle of it.
+    tracker.standing = {*content.character};
+    tracker.footing = {0.5f, 0.92f};
+    tracker.standingHeight = 0.6f;
+    tracker.minimumScale = 0.3f;
+    // A shorter balloon than the page's: one speech, over the camera's picture.
+    content.bubble->sizeDelta.y = 560;
+    auto& initializer = root.AddComponent<Rovanter::ArCharacterInitializer>();
+    initializer.CharacterSpriteRenderer = *content.character->GetComponent<Image>();
+    initializer.DialogSpeechSpriteRenderer = *content.bubble->GetComponent<Image>();
+    initializer.DialogDetectClickOnSprite = *content.bubble->GetComponent<Rovanter::DetectClickOnSprite>();
+    initializer.DialogTransform = *content.bubble;
+    initializer.DialogText = content.game->text;
+    initializer.game = *content.game;
+    FinishTemplate(root, *content.game, options, &view);
 }
 
 }  // namespace Rovanter::Dialog

@@ -1,4 +1,5 @@
 #include "engine/app/harness.h"
+#include "minigames/framework/ar_solving.h"
 #include "narrative/dialog/dialog_game.h"
 
 namespace Rovanter::Dialog {
@@ -22,6 +23,18 @@ bool Solve(Engine::Harness& h) {
         h.Seconds(0.2f);
     }
     return false;
+}
+
+// The AR dialog is read once the camera has found its picture: the speaker and the balloon
+// appear on it, then the dialog is read as any other.
+bool SolveAr(Engine::Harness& h) {
+    auto* game = h.world().FindObjectOfType<Orvik::MiniGames::Dialog>(true);
+    if (game == nullptr || !game->nextButton) return false;
+    const Engine::Ref<Engine::Button> next = game->nextButton;
+    if (!Orvik::AR::WaitWhileFilming(h, [&] { return !next || next->GetGameObject().ActiveInHierarchy(); })) return false;
+    h.Seconds(1.0f);
+    h.Snapshot("reading");
+    return Solve(h);
 }
 
 }  // namespace Rovanter::Dialog

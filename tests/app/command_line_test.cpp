@@ -140,6 +140,33 @@ TEST(CommandLine, HelpAndInspectStartNothing) {
     }
 }
 
+// Which libraries each command loads, as the dynamic loader reports them (linked or opened
+// later): SDL, its sound mixer and its fonts only where a window opens, curl only where something
+// is fetched, so that --help, the menu or a headless start-up do not spend their first
+// milliseconds loading what they do not use.
+TEST(CommandLine, EachCommandLoadsOnlyTheLibrariesItUses) {
+    TempDir home;
+    struct Libraries {
+        const char* arguments;
+        bool window;
+        bool network;
+    };
+    const std::vector<Libraries> cases = {
+        {"--help", false, false},
+        {"--headless --frames 3", false, false},
+        {"--headless --scene Memory --frames 3", false, false},
+        {"check --scenario 2", false, true},
+        {"--frames 3", true, false},
+    };
+    for (const auto& c : cases) {
+        const PlayerRun run = Player(home, c.arguments, "LD_DEBUG=files");
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err.substr(0, 2000);
+        for (const char* library : {"file=libSDL2-2.0.so.0", "file=libSDL2_mixer-2.0.so.0", "file=libSDL2_ttf-2.0.so.0"})
+            EXPECT_EQ(run.err.find(library) != std::string::npos, c.window) << c.arguments << ": " << library;
+        EXPECT_EQ(run.err.find("file=libcurl.so.4") != std::string::npos, c.network) << c.arguments << ": libcurl";
+    }
+}
+
 TEST(CommandLine, AHeadlessRehearsalWithScreenshotsDrawsOffscreen) {
     TempDir home;
     // Even without a usable display setting: the rehearsal picks the offscreen driver itself.

@@ -130,22 +130,33 @@ TEST(PictureBombs, StartUpRefusesThemFromTheirHeadersAndStaysSmall) {
     TempDir home;
     const auto platform = home.Path() / "platform";
     WriteTreeToFolder(platform);
+    std::filesystem::create_directories(platform / "api/date/scenario");
+    std::ofstream(platform / "api/date/scenario/42") << "1";
+    // The same start-up with the platform's own small pictures: what the executable itself
+    // costs (its code, libraries and sanitizers grow with the program), so that the bound below
+    // measures the pictures alone.
+    TempDir plainHome;
+    const MeasuredRun plain = RunMeasured(plainHome, {"--headless", "--platform", "file://" + platform.string(), "--scenario",
+                                                      "42", "--data-dir", plainHome / "data", "--until", "Running"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.log;
+
     // Every picture the start-up decodes (template, shared, loot, scenario icon) and a scene
     // picture: 16384 x 16384, a gigabyte each once decoded.
     const std::string bomb = OneColourPng(16384, 16384);
     ASSERT_LT(bomb.size(), 2u * 1024 * 1024);
     for (const char* file : {"tpl-win.png", "shared.png", "gem.png", "icon.png", "card.png"})
         std::ofstream(platform / "files" / file, std::ios::binary) << bomb;
-    std::filesystem::create_directories(platform / "api/date/scenario");
-    std::ofstream(platform / "api/date/scenario/42") << "1";
 
     const MeasuredRun run = RunMeasured(home, {"--headless", "--platform", "file://" + platform.string(), "--scenario",
                                                "42", "--data-dir", home / "data", "--until", "Running"});
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_NE(run.log.find("16384 x 16384"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("too large"), std::string::npos) << run.log;
-    std::cout << "peak resident memory of the start-up: " << run.peakKilobytes / 1024 << " MB\n";
-    EXPECT_LT(run.peakKilobytes, 300L * 1024) << run.log;
+    std::cout << "peak resident memory of the start-up: " << run.peakKilobytes / 1024 << " MB, with ordinary pictures "
+              << plain.peakKilobytes / 1024 << " MB\n";
+    // One bomb decoded would add a gigabyte; reading five headers and refusing them adds nothing
+    // worth counting.
+    EXPECT_LT(run.peakKilobytes - plain.peakKilobytes, 64L * 1024) << run.log;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "content/running_scenario.h"
 #include "content/scenario_flow.h"
 #include "engine/core/world.h"
+#include "engine/media/camera_service.h"
 
 using namespace Rovanter;
 
@@ -43,6 +44,11 @@ class FlowTest : public ::testing::Test {
         world.RegisterScene({"Map", "Scenes/Map.scene", [](Engine::Scene&) {}});
         hooks.launchScene = [this](const Scene& scene, const Scenario&) {
             launched.push_back(scene.key.value_or(scene.type.value_or("")));
+            // What the configurator does with a record no player could win.
+            if (scene.type == "Refusing") flow->SceneRefused("nothing to win");
+        };
+        hooks.sceneRefused = [this](const Scene& scene, const std::string& why) {
+            refused.push_back(scene.key.value_or("") + ": " + why);
         };
         hooks.setCurrentStageSolved = [this] { ++stagesSolved; };
         hooks.showProblem = [this](const std::string& message) { problems.push_back(message); };
@@ -82,10 +88,11 @@ class FlowTest : public ::testing::Test {
     FlowHooks hooks;
     RunningScenario running;
     std::vector<SceneType> rows = {{"Game", "Scenes/Game.scene", false}, {"Ar", "Scenes/Game.scene", true},
-                                   {"Game", "Scenes/Other.scene", false}, {"Broken", "Scenes/Missing.scene", false}};
+                                   {"Game", "Scenes/Other.scene", false}, {"Broken", "Scenes/Missing.scene", false},
+                                   {"Refusing", "Scenes/Game.scene", false}};
     SceneType mapRow{"LocalizedMap", "Scenes/Map.scene", false};
     std::optional<ScenarioFlow> flow;
-    std::vector<std::string> launched, problems;
+    std::vector<std::string> launched, problems, refused;
     int stagesSolved = 0, ended = 0;
     std::string arTitle;
 };
@@ -148,6 +155,47 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"CycleOfPassedScenesEndsScenario", false, true, {{{"s1", "Game", "x"}, {"x", "Quiz", "x"}}}, "x", 0, 1, true}),
     [](const ::testing::TestParamInfo<ResultCase>& param) { return std::string(param.param.name); });
 
+// A scene its configuration refuses is passed like one of a type without a row: the player is
+// told why, the flow goes on from its keys a frame later, and refusals that lead back to each
+// other end the stage instead of loading the same scenes frame after frame.
+struct RefusalCase {
+    const char* name;
+    bool mapBased;
+    std::vector<std::vector<SceneSpec>> stages;
+    std::string expectedScene;
+    int expectedSolved, expectedEnded;
+    std::vector<std::string> refused;
+};
+
+TEST_F(FlowTest, ARefusedSceneIsPassedWithItsReason) {
+    const RefusalCase cases[] = {
+        {"goes on to its success key", true, {{{"s1", "Game", "x"}, {"x", "Refusing", "s3"}, {"s3", "Game"}}}, "s3", 0, 0, {"x: nothing to win"}},
+        {"the last of a stage closes it", true, {{{"s1", "Game", "x"}, {"x", "Refusing"}}}, "LocalizedMap", 1, 0, {"x: nothing to win"}},
+        {"the last without a map ends", false, {{{"s1", "Game", "x"}, {"x", "Refusing"}}}, "x", 0, 1, {"x: nothing to win"}},
+        {"two refusals in a row", true, {{{"s1", "Game", "x"}, {"x", "Refusing", "y"}, {"y", "Refusing", "s4"}, {"s4", "Game"}}}, "s4", 0, 0,
+         {"x: nothing to win", "y: nothing to win"}},
+        {"refusals in a cycle end the stage", true, {{{"s1", "Game", "x"}, {"x", "Refusing", "y"}, {"y", "Refusing", "x"}}}, "LocalizedMap", 1, 0,
+         {"x: nothing to win", "y: nothing to win", "x: nothing to win"}},
+        {"a refusal of itself ends the scenario", false, {{{"s1", "Game", "x"}, {"x", "Refusing", "x"}}}, "x", 0, 1,
+         {"x: nothing to win", "x: nothing to win"}},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        refused.clear(), problems.clear(), stagesSolved = ended = 0;
+        Play(c.mapBased, c.stages);
+        flow->OnSceneSucceeded();
+        for (int i = 0; i < 8; ++i) Frame();
+        EXPECT_EQ(Current(), c.expectedScene);
+        EXPECT_EQ(stagesSolved, c.expectedSolved);
+        EXPECT_EQ(ended, c.expectedEnded);
+        EXPECT_EQ(refused, c.refused);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems.front().find("the scene \"x\" cannot be played (nothing to win); it is passed"), std::string::npos);
+    }
+}
+
 TEST_F(FlowTest, MapTakesTheLeftScenesTextAndEntersTheChosenStage) {
     Play(true, {{{"s1", "Game", "", "", "Allez au kiosque"}}, {{"t1", "Game"}}});
     flow->OnSceneSucceeded();
@@ -189,6 +237,27 @@ TEST_F(FlowTest, ArScenarioWithNothingToAskPassesItsArScenesAtOnce) {
     Play(true, {{{"a1", "Ar", "s2"}, {"s2", "Game"}}});
     EXPECT_EQ(Current(), "s2") << "the player is not left waiting for an answer that cannot come";
     EXPECT_EQ(launched, std::vector<std::string>{"s2"});
+}
+
+// A device with a camera plays its AR scenes: no popups, the AR scene is loaded like any other.
+TEST_F(FlowTest, ArScenarioWithACameraPlaysItsArScenes) {
+    struct OneCamera final : Engine::ICameraProvider {
+        std::vector<Engine::CameraDevice> Devices() override { return {{"back", false, {}}}; }
+        Engine::CameraOpenResult Open(const Engine::CameraDevice&, int, int, int) override {
+            return {nullptr, Engine::CameraFailure::OpenFailed, "not opened in this test"};
+        }
+    };
+    Engine::CameraService::Install(world, std::make_shared<OneCamera>());
+    Play(true, {{{"a1", "Ar", "s2"}, {"s2", "Game"}}});
+    EXPECT_TRUE(flow->arAvailable);
+    EXPECT_TRUE(arTitle.empty()) << "nothing to ask";
+    EXPECT_EQ(launched, std::vector<std::string>{"a1"});
+    // Taken away before the next start: the scenes are passed again, after the popups.
+    Engine::CameraService::Install(world, std::make_shared<Engine::NoCameraProvider>());
+    launched.clear();
+    EXPECT_TRUE(flow->Begin());
+    EXPECT_FALSE(flow->arAvailable);
+    EXPECT_TRUE(launched.empty());
 }
 
 TEST_F(FlowTest, LookupsTakeTheFirstInDocumentOrder) {

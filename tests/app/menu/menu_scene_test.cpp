@@ -19,6 +19,12 @@ TEST(MenuDownloadSize, ReadsInFrenchUnits) {
     for (const auto& [bytes, text] : cases) EXPECT_EQ(Rovanter::FormatDownloadSize(bytes), text) << bytes;
 }
 
+TEST(MenuDownloadSize, ReadsInTheWordsOfTheInterfacesLanguage) {
+    const Rovanter::DownloadSizeWords english{"kB", "MB", "GB", "."};
+    const std::pair<std::uint64_t, const char*> cases[] = {{850'000, "850 kB"}, {4'250'000, "4.3 MB"}, {1'200'000'000, "1.2 GB"}};
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(Rovanter::FormatDownloadSize(bytes, english), text) << bytes;
+}
+
 TEST_F(MenuWorld, ListsTheSettingsScenariosAndOffersPlayOnlyForACompleteCache) {
     Cache(kCached);
     Cache(kOther, /*both=*/false);  // a download cut before its end

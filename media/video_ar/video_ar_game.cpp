@@ -1,0 +1,53 @@
+#include "media/video_ar/video_ar_game.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace Orvik::MiniGames {
+
+void VideoAR::InitializeVideoAR(const Rovanter::Scene& scene, const Rovanter::Asset& video) {
+    m_scene = scene;
+    // The scene's clip is the asset's cached file; a clip that cannot play is skipped by the
+    // player, which then ends at once and shows the way on.
+    if (Engine::VideoPlayer* player = videoPlayer.Get()) {
+        const bool wasPlaying = player->isPlaying();
+        player->Stop();
+        player->url = video.localPath.value_or("");
+        if (wasPlaying) player->Play();
+    }
+}
+
+void VideoAR::OnStart() {
+    if (Engine::VideoPlayer* player = videoPlayer.Get())
+        ended_ = player->loopPointReached.AddListener([this](Engine::VideoPlayer& vp) { EndReached(vp); });
+}
+
+void VideoAR::OnDestroy() {
+    if (Engine::VideoPlayer* player = videoPlayer.Get()) player->loopPointReached.RemoveListener(ended_);
+    MiniGame::OnDestroy();
+}
+
+void VideoAR::EndReached(Engine::VideoPlayer&) {
+    Engine::Log::Info("Video ended");
+    if (Engine::GameObject* button = buttonContinue.Get()) button->SetActive(true);
+}
+
+void VideoAR::TargetFound() {
+    Engine::VideoPlayer* player = videoPlayer.Get();
+    if (player == nullptr) return;
+    if (player->url.empty()) {
+        if (Engine::GameObject* button = buttonContinue.Get(); button && !button->ActiveSelf()) {
+            Engine::Log::Info("[VideoAR] the scene has no clip to play");
+            button->SetActive(true);
+        }
+        return;
+    }
+    player->Play();
+}
+
+void VideoAR::OnLateUpdate() {
+    // The player may change its texture once it knows the clip's size.
+    if (Engine::WarpedImage* s = screen.Get(); s && videoPlayer) s->texture = videoPlayer->texture();
+}
+
+}  // namespace Orvik::MiniGames

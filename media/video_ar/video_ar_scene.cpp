@@ -1,0 +1,47 @@
+#include "engine/ui/factory.h"
+#include "media/video_ar/video_ar_game.h"
+#include "minigames/framework/ar_view.h"
+#include "minigames/framework/scene_template.h"
+
+namespace Rovanter::VideoAr {
+
+void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
+    using namespace Engine;
+    Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
+    GameObject& root = canvas.GetGameObject();
+    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, "Visez l'image avec la caméra pour voir la vidéo");
+
+    RectTransform& screenRect = UI::CreateFill(*view.targetLayer.Get(), "Screen");
+    WarpedImage& screen = screenRect.GetGameObject().AddComponent<WarpedImage>();
+    screen.raycastTarget = false;
+    screen.subdivisions = 12;
+    VideoPlayer& player = screenRect.GetGameObject().AddComponent<VideoPlayer>();
+    player.playOnAwake = false;  // played by the game once the target is seen
+    player.isLooping = false;
+    screenRect.GetGameObject().SetActive(false);
+
+    Orvik::AR::MyImageTracker& tracker = *view.tracker.Get();
+    tracker.ObjectToActivate = {screenRect.GetGameObject()};
+    tracker.onTarget = {screen};
+
+    auto& game = root.AddComponent<Orvik::MiniGames::VideoAR>();
+    game.videoPlayer = player;
+    game.screen = screen;
+    Button& next = UI::CreateButton(root, "Continue", "Continuer  ›", {0.5f, 0}, {0, 330}, {640, 170}, Color::Rgba8(214, 104, 30));
+    UI::Rounded(*next.GetComponent<Image>(), 44);
+    next.GetGameObject().SetActive(false);
+    game.buttonContinue = next.GetGameObject();
+    tracker.OnTargetFound.AddConfiguredListener([g = Ref<Orvik::MiniGames::VideoAR>(game)] {
+        if (g) g->TargetFound();
+    });
+    next.onClick.AddConfiguredListener([g = Ref<Orvik::MiniGames::VideoAR>(game)] {
+        if (g && g->State() == Orvik::MiniGames::GameState::PLAY) g->WinGame();
+    });
+
+    auto tmpl = Orvik::MiniGames::BuildSceneTemplate(root, game, {std::string(kTutorialText), std::string(kTutorialTextKey), options.landscape});
+    Orvik::AR::ConnectArView(view, tmpl);
+    tmpl.popups->tutoPopup->mustBeDisplayedOnAwake = true;
+    tmpl.timer->delay = 0;
+}
+
+}  // namespace Rovanter::VideoAr
