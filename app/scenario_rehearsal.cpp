@@ -11,6 +11,8 @@
 #include "app/startup_world.h"
 #include "engine/app/harness.h"
 #include "engine/core/log.h"
+#include "engine/media/gallery.h"
+#include "engine/platform/platform_services.h"
 #include "engine/ui/event_system.h"
 #include "minigames/all_games.h"
 #include "minigames/framework/mini_game.h"
@@ -77,6 +79,10 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
     const auto wallStart = std::chrono::steady_clock::now();
     StartupWorld startup(r.settings);
     Engine::World& world = startup.World();
+    // Pictures a rehearsal saves stay in its data folder, and nothing is handed to the desktop.
+    auto& media = world.AddSystem<Engine::MediaServices>();
+    media.gallery = std::make_shared<Engine::DesktopGallery>(Engine::PlatformServices::Of(world).persistentData->Path() / "Pictures");
+    media.shareSheet = std::make_shared<Engine::LoggedShareSheet>();
     if (r.setUpWorld) r.setUpWorld(world);
     ScenarioServices& services = startup.Services();
     // The scenes are played with what a player has around them: the in-scene menu, the

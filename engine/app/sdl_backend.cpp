@@ -12,6 +12,7 @@
 #include "engine/app/sdl_physics_overlay.h"
 #include "engine/app/text_layout.h"
 #include "engine/core/log.h"
+#include "engine/render/frame_capture.h"
 #include "engine/render/texture.h"
 #include "engine/ui/world_sprites.h"
 
@@ -79,6 +80,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(World& world, const SdlBackendOpt
     b->UpdateLetterbox(world);
     SDL_StartTextInput();
     Log::Info(std::string("[SdlBackend] window ") + std::to_string(w) + "x" + std::to_string(h) + ", renderer " + info.name);
+    FrameCapture::Of(world).SetFrontEnd(true);  // this world is drawn: photos read its frames
     return b;
 }
 
@@ -252,6 +254,7 @@ void SdlBackend::Present(World& world) {
         if (options_.physicsDebug) DrawPhysicsOverlay(renderer_, world, box_);
 
         // Pixels are read before presenting: after it the back buffer's contents are undefined.
+        if (FrameCapture* capture = world.GetService<FrameCapture>(); capture && capture->Pending()) DeliverCapture(*capture);
         if (keep) {
             Screenshot shot;
             const bool read = ReadFrame(shot);
@@ -285,6 +288,32 @@ void SdlBackend::Pace() {
     if (waitMs > 0 && pacer_.Idle()) SDL_WaitEventTimeout(nullptr, waitMs);
     else if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
     presentedCounter_ = SDL_GetPerformanceCounter();
+}
+
+// The screen's part of the window, scaled back to the screen's own pixels when the window shows
+// it larger or smaller, so a photo has the same size whatever the window.
+void SdlBackend::DeliverCapture(FrameCapture& capture) {
+    Screenshot shot;
+    if (!ReadFrame(shot)) {
+        capture.Deliver(nullptr);
+        return;
+    }
+    const Rect view = box_.Viewport();
+    const int w = std::max(1, static_cast<int>(std::lround(box_.screen.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(box_.screen.y)));
+    auto picture = std::make_shared<Texture>(w, h);
+    picture->name = "screen photo";
+    auto out = picture->MutablePixels();
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(static_cast<int>(view.y + (static_cast<float>(y) + 0.5f) * view.height / static_cast<float>(h)), 0, shot.height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::clamp(static_cast<int>(view.x + (static_cast<float>(x) + 0.5f) * view.width / static_cast<float>(w)), 0, shot.width - 1);
+            const size_t from = (static_cast<size_t>(sy) * static_cast<size_t>(shot.width) + static_cast<size_t>(sx)) * 4;
+            const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            std::copy_n(shot.rgba.begin() + static_cast<std::ptrdiff_t>(from), 4, out.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    }
+    capture.Deliver(picture);
 }
 
 bool SdlBackend::ReadFrame(Screenshot& out) {

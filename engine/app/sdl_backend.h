@@ -29,6 +29,7 @@ union SDL_Event;
 namespace Engine {
 
 class FontLibrary;
+class FrameCapture;
 class SdlDrawListRenderer;
 class TtfTextMeasurer;
 
@@ -95,6 +96,7 @@ private:
     int TouchId(std::int64_t finger, bool create);
     bool SecondaryMouse(World& world, const SDL_Event& e);
     bool ReadFrame(Screenshot& out);
+    void DeliverCapture(FrameCapture& capture);
     void Pace();
 
     SDL_Window* window_ = nullptr;

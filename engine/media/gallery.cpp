@@ -142,6 +142,14 @@ bool DesktopShareSheet::Share(const ShareRequest& request) {
     return true;
 }
 
+bool LoggedShareSheet::Share(const ShareRequest& request) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(request.file, ec)) return false;
+    ++shared;
+    Log::Info("[ShareSheet] would share " + request.file.string());
+    return true;
+}
+
 MediaServices& MediaServices::Of(World& world) {
     MediaServices* s = world.GetSystem<MediaServices>();
     if (!s) s = &world.AddSystem<MediaServices>();

@@ -77,6 +77,13 @@ private:
     std::string program_;
 };
 
+// Shares nothing: logs the file it was given (rehearsals, tests).
+class LoggedShareSheet final : public IShareSheet {
+public:
+    bool Share(const ShareRequest& request) override;
+    int shared = 0;
+};
+
 // The gallery and share sheet of a world: the desktop ones unless the app or a test installs
 // others.
 class MediaServices final : public WorldSystem {

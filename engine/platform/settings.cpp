@@ -214,6 +214,9 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
         {8, "La lettre du phare", "A story told by the lighthouse keeper",
          "La gardienne du phare vous raconte, en paroles et en bande dessinée, l'histoire d'une lettre que la mer "
          "a gardée des années.\n\nThe lighthouse keeper tells the story of a letter the sea kept for years."},
+        {10, "L'atelier de l'image", "A souvenir photo and a colouring page",
+         "Prenez-vous en photo dans le cadre doré du photomaton, puis mettez en couleurs le phare du port : deux "
+         "souvenirs à garder dans vos images.\n\nA souvenir photo in a golden frame, then a lighthouse to colour in."},
         {11, "L'affiche du musée", "A poster that comes alive through the camera",
          "Cherchez l'affiche du phare dans le hall du musée et visez-la avec la caméra : elle s'anime, et le guide "
          "en sort pour vous parler.\n\nFind the museum's poster and point the camera at it: it comes alive."},

@@ -184,3 +184,38 @@ TEST_F(SettingsTest, MissingTokenFileIsAnError) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine::Testing {
+namespace {
+
+// --camera names a picture or video shown as the camera; a path that is no file is refused
+// before anything starts, and without the flag the machine's cameras are used.
+TEST(CameraSetting, AFileIsTakenAndAnythingElseRefused) {
+    RovanterTest::TempDir dir;
+    std::ofstream(dir.Path() / "walk.mp4") << "x";
+    struct Case {
+        std::optional<std::filesystem::path> flag;
+        bool ok;
+        std::filesystem::path expected;
+    } cases[] = {
+        {std::nullopt, true, {}},
+        {dir.Path() / "walk.mp4", true, dir.Path() / "walk.mp4"},
+        {dir.Path() / "absent.mp4", false, {}},
+        {dir.Path(), false, {}},
+    };
+    for (const Case& c : cases) {
+        SettingsOverrides flags;
+        flags.cameraFile = c.flag;
+        const LoadedSettings loaded = LoadSettings(SettingsSources{std::nullopt, {}, flags});
+        EXPECT_EQ(loaded.Ok(), c.ok) << (c.flag ? c.flag->string() : "none");
+        if (c.ok) {
+            EXPECT_EQ(loaded.settings.cameraFile, c.expected);
+        } else {
+            ASSERT_FALSE(loaded.errors.empty());
+            EXPECT_NE(loaded.errors.front().find("--camera"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Engine::Testing

@@ -1,0 +1,125 @@
+#include "minigames/framework/camera_helpers.h"
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/media/camera_service.h"
+#include "engine/platform/platform_services.h"
+
+namespace Orvik::Photomaton {
+
+std::shared_ptr<Engine::LiveCameraTexture> WebcamHelper::SetCameraDevice(Engine::RawImage& mappingPanel, bool selectFrontFacingCamera) {
+    Engine::World& world = mappingPanel.GetWorld();
+    Engine::CameraService& cameras = Engine::CameraService::Of(world);
+    const auto devices = cameras.Devices();
+    const Engine::CameraDevice* chosen = nullptr;
+    if (devices.size() == 1) chosen = &devices[0];
+    else
+        for (const auto& d : devices)
+            if (d.isFrontFacing == selectFrontFacingCamera) chosen = &d;
+    if (chosen == nullptr) return nullptr;
+    auto texture = cameras.CreateTexture(*chosen, world.screen.width, world.screen.height, 30);
+    mappingPanel.texture = texture->Texture();
+    return texture;
+}
+
+Engine::SpritePtr WebcamHelper::GetSpriteFromTexture2D(const Engine::TexturePtr& texture) {
+    return texture ? Engine::Sprite::FromTexture(texture) : nullptr;
+}
+
+Engine::TexturePtr WebcamHelper::LoadPNG(const std::filesystem::path& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) return nullptr;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto texture = std::make_shared<Engine::Texture>(2, 2);
+    if (!texture->LoadImage(bytes)) return nullptr;
+    return texture;
+}
+
+Engine::SavedPicture GalleryHelper::SaveToGallery(Engine::World& world, const Engine::Texture& texture, std::string folderName,
+                                                  std::string imageName) {
+    if (folderName.empty()) folderName = kProductName;
+    if (imageName.empty()) imageName = "Photo";
+    Engine::SavedPicture saved = Engine::MediaServices::Of(world).gallery->Save(texture, folderName, imageName);
+    if (saved.ok) Engine::Log::Info("[GalleryHelper] picture saved to " + saved.path.string());
+    else Engine::Log::Error("[GalleryHelper] picture not saved: " + saved.error);
+    return saved;
+}
+
+Engine::SavedPicture GalleryHelper::SaveToGallery(Engine::World& world, const Engine::LiveCameraTexture* wct, std::string folderName,
+                                                  std::string imageName) {
+    if (wct == nullptr) {
+        Engine::Log::Error("[GalleryHelper] no camera texture to save");
+        return {false, {}, "no camera texture"};
+    }
+    return SaveToGallery(world, *wct->Texture(), std::move(folderName), std::move(imageName));
+}
+
+std::string FileTimeOfLocalMidnight(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    local.tm_hour = local.tm_min = local.tm_sec = 0;
+    local.tm_isdst = -1;
+    const std::time_t midnight = std::mktime(&local);
+    constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600LL;
+    return std::to_string((static_cast<std::int64_t>(midnight) + kSecondsFrom1601To1970) * 10000000LL);
+}
+
+std::string TodayFileTime() { return FileTimeOfLocalMidnight(std::chrono::system_clock::now()); }
+
+std::filesystem::path WriteSharingPhoto(Engine::World& world, const Engine::Texture& picture) {
+    const std::filesystem::path folder = Engine::PlatformServices::Of(world).persistentData->Path();
+    const std::filesystem::path file = folder.string() + std::string(kTemporarySharingPhoto);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::remove(file, ec);
+    const auto png = picture.EncodeToPNG();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (png.empty() || !out) {
+        Engine::Log::Error("[Share] cannot write " + file.string());
+        std::filesystem::remove(file, ec);
+        return {};
+    }
+    return file;
+}
+
+bool ShareFile(Engine::World& world, const std::filesystem::path& file) {
+    const std::string subject(kShareSubject);
+    return Engine::MediaServices::Of(world).shareSheet->Share({subject, subject, "", file});
+}
+
+bool SharePicture(Engine::Component& owner, const Engine::Texture& picture) {
+    const std::filesystem::path file = WriteSharingPhoto(owner.GetWorld(), picture);
+    if (file.empty()) return false;
+    owner.StartRoutine([](Engine::World* world, std::filesystem::path path) -> Engine::Routine {
+        std::error_code ec;
+        while (!std::filesystem::exists(path, ec)) co_await Engine::WaitSeconds{0.05f};
+        ShareFile(*world, path);
+    }(&owner.GetWorld(), file));
+    return true;
+}
+
+std::string CameraProblemText(Engine::CameraFailure failure) {
+    switch (failure) {
+        case Engine::CameraFailure::NoDevice: return "Aucune caméra n'est disponible sur cet appareil.";
+        case Engine::CameraFailure::Refused: return "L'accès à la caméra a été refusé. Autorisez-le dans les réglages, ou passez l'épreuve.";
+        case Engine::CameraFailure::OpenFailed: return "La caméra n'a pas pu démarrer.";
+        case Engine::CameraFailure::NoFrame: return "La caméra ne donne aucune image.";
+        case Engine::CameraFailure::Lost: return "La caméra s'est arrêtée.";
+        case Engine::CameraFailure::None: break;
+    }
+    return {};
+}
+
+std::string SavedText(const Engine::SavedPicture& saved) {
+    if (!saved.ok) return "L'image n'a pas pu être enregistrée.";
+    return "Image enregistrée : " + saved.path.string();
+}
+
+}  // namespace Orvik::Photomaton
