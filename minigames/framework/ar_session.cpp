@@ -129,7 +129,13 @@ void ArSession::StopCamera() {
 }
 
 void ArSession::Fail(const std::string& message) {
+    // The last picture stays behind the panel; a camera that never gave one leaves no black hole.
+    const bool pictured = camera_ && camera_->FramesShown() > 0;
     StopCamera();
+    if (Engine::RawImage* image = cameraImage.Get(); image && !pictured) {
+        image->texture = nullptr;
+        image->color = Engine::Color::Rgba8(44, 52, 60);
+    }
     mode_ = Mode::Failed;
     failureMessage_ = message;
     Engine::Log::Warning("[ArSession] " + message + " The scene can be passed.");

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <opencv2/imgproc.hpp>
 
 #include "engine/app/harness.h"
@@ -176,6 +177,46 @@ TEST_F(ArSessionTest, ACameraThatLetsTheSceneDownIsSaidInWordsWithAWayOn) {
     EXPECT_NE(session.failureText->text.find("La caméra n'a pas pu démarrer."), std::string::npos) << session.failureText->text;
     EXPECT_NE(session.failureText->text.find("passer"), std::string::npos);
     EXPECT_TRUE(view.failurePass->GetGameObject().ActiveInHierarchy());
+}
+
+// Unplugged while the picture is in sight: the content goes with the picture, and the player
+// is told what happened, with the way on.
+TEST_F(ArSessionTest, ACameraThatGoesAwayMidSceneLosesItsTargetsAndSaysSo) {
+    struct Source final : ICameraSource {
+        cv::Mat frame;
+        int left = 8;  // pictures before the camera goes away
+        Grab Next(CameraFrame& out) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (left-- <= 0) return Grab::Lost;
+            out.width = frame.cols;
+            out.height = frame.rows;
+            out.rgba.assign(frame.data, frame.data + frame.total() * 4);
+            return Grab::Frame;
+        }
+    };
+    struct Provider final : ICameraProvider {
+        cv::Mat frame;
+        std::vector<CameraDevice> Devices() override { return {{"back", false, {}}}; }
+        CameraOpenResult Open(const CameraDevice&, int, int, int) override {
+            auto source = std::make_unique<Source>();
+            source->frame = frame;
+            return {std::move(source), CameraFailure::None, ""};
+        }
+    };
+    auto provider = std::make_shared<Provider>();
+    provider->frame = Rovanter::Testing::Compose(Rovanter::Testing::Background(480, 640, 3), poster,
+                                                 {{Vector2{90, 200}, {390, 220}, {380, 440}, {100, 430}}, 0.8, 3});
+    Build(provider);
+    ArSession& session = *view.session.Get();
+    ASSERT_GE(session.AddTarget("poster", ToTexture(poster), "test"), 0);
+    int lost = 0;
+    session.onTargetLost.AddListener([&](int) { ++lost; });
+    ASSERT_TRUE(Film([&] { return session.AnyTargetFound(); }));
+    EXPECT_FALSE(Film([&] { return false; })) << "the camera's failure ends the filming";
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(session.AnyTargetFound());
+    ASSERT_TRUE(session.failurePanel->ActiveSelf());
+    EXPECT_NE(session.failureText->text.find("La caméra s'est arrêtée."), std::string::npos) << session.failureText->text;
 }
 
 TEST_F(ArSessionTest, ASceneWithoutAPictureToLookForSaysSo) {
