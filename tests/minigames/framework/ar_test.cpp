@@ -107,11 +107,13 @@ TEST(DetectClickOnSprite, OnlyClickableOnceRaisesItsEventOnce) {
 // A scene with the AR view and one target, over a camera of the test's choosing.
 class ArSessionTest : public testing::Test {
 protected:
-    void Build(std::shared_ptr<ICameraProvider> provider) {
+    // `beforeFirstFrame` sees the scene before any frame: a camera may fail on the first one.
+    void Build(std::shared_ptr<ICameraProvider> provider, const std::function<void()>& beforeFirstFrame = {}) {
         CameraService::Install(h.world(), std::move(provider));
         Scene& scene = h.world().CreateScene("ar");
         Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
         view = Orvik::AR::BuildArView(canvas.GetGameObject(), "Visez l'affiche");
+        if (beforeFirstFrame) beforeFirstFrame();
         h.Frames(1);
     }
     // A camera that shows one picture: `frame` written as a PNG file.
@@ -165,11 +167,9 @@ TEST_F(ArSessionTest, ACameraThatLetsTheSceneDownIsSaidInWordsWithAWayOn) {
         std::vector<CameraDevice> Devices() override { return {{"back", false, {}}}; }
         CameraOpenResult Open(const CameraDevice&, int, int, int) override { return {nullptr, CameraFailure::OpenFailed, "busy"}; }
     };
-    Build(std::make_shared<Broken>());
-    ArSession& session = *view.session.Get();
-    ASSERT_GE(session.AddTarget("poster", ToTexture(poster), "test"), 0);
     int failed = 0;
-    session.onCameraFailed.AddListener([&] { ++failed; });
+    Build(std::make_shared<Broken>(), [&] { view.session->onCameraFailed.AddListener([&] { ++failed; }); });
+    ArSession& session = *view.session.Get();
     EXPECT_FALSE(Film([&] { return false; }));
     EXPECT_EQ(session.CurrentMode(), ArSession::Mode::Failed);
     EXPECT_EQ(failed, 1);
