@@ -90,8 +90,10 @@ std::vector<std::string> CheckCommandLine(const PlayerOptions& o, const StartupO
     if (!o.screenshot.empty()) add(CheckWritableFile("--screenshot", o.screenshot));
     if (!o.screenshotsDir.empty()) add(CheckWritableFolder("--screenshots", o.screenshotsDir));
     if (const auto& dir = startup.settings.dataDir) add(CheckWritableFolder("--data-dir", *dir));
+    if (!o.microphone.empty()) add(CheckReadableFile("--microphone", o.microphone));
     if (const auto& file = startup.settings.tokenFile) add(CheckReadableFile("--token-file", *file));
     if (const auto& file = startup.settings.caFile) add(CheckReadableFile("--ca-file", *file));
+    if (const auto& file = startup.settings.locationFile) add(CheckReadableFile("--location", *file));
     return errors;
 }
 
@@ -118,6 +120,8 @@ CommandLine::CommandLine() {
     app.add_option("--screenshots", o.screenshotsDir,
                    "With --rehearse: a PNG of each solved scene in this folder (with --headless, drawn offscreen)")
         ->needs(rehearse);
+    app.add_option("--microphone", o.microphone,
+                   "Hear this recording (raw 16-bit mono PCM at 44.1 kHz) as the microphone; the sound then goes nowhere");
     app.add_option("--log-level", o.logLevel,
                    "Lowest level logged: debug (documents in full), info (default), warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
@@ -141,6 +145,11 @@ int RunGuarded(int (*run)(int, char**), int argc, char** argv) {
         std::fprintf(stderr, "[error] [rovanter] stopped by an unexpected error\n");
     }
     return kUnexpectedError;
+}
+
+bool NeedsWindow(const CommandLine& line) {
+    if (*line.inspect || *line.check) return false;
+    return !line.o.headless || (line.o.rehearse && !line.o.screenshotsDir.empty());
 }
 
 int Parse(CommandLine& line, int argc, char** argv) {

@@ -34,6 +34,9 @@ struct PlayerOptions {
     std::string popup;
     bool rehearse = false;
     std::string screenshotsDir;
+    // A recording heard as the microphone (raw 16-bit mono PCM at 44.1 kHz), through SDL's disk
+    // driver; the sound then goes nowhere.
+    std::string microphone;
     bool throwForTest = false;
     // The lowest level logged: debug shows documents in full.
     std::string logLevel = "info";
@@ -56,6 +59,11 @@ struct CommandLine {
 // -1 when the command is to run; otherwise the exit code (0 after --help, kBadCommandLine after
 // a parse error, both printed).
 int Parse(CommandLine& line, int argc, char** argv);
+
+// Whether the command opens a window, so that the windowed player runs it rather than the
+// headless one: anything without --headless, and a headless rehearsal that keeps screenshots
+// (they are drawn offscreen); never inspect or check.
+bool NeedsWindow(const CommandLine& line);
 
 // The last handler of both executables: runs `run`, and turns an exception nobody caught into
 // a message on stderr and kUnexpectedError.

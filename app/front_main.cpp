@@ -1,7 +1,8 @@
 // `rovanter`: the command line's front. It answers --help and runs inspect itself, refuses a
-// command line that does not parse, and hands everything else to the player beside it
-// (rovanter-player, the same arguments). The front links neither SDL, nor fonts, nor the
-// network: a process that loads a hundred libraries spends tens of milliseconds before main.
+// command line that does not parse, and hands everything else to a player beside it, with the
+// same arguments: rovanter-player when the command opens a window, rovanter-headless when it
+// does not. The front links neither SDL, nor fonts, nor the network, and the headless player no
+// SDL: a process that loads a hundred libraries spends tens of milliseconds before main.
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,7 +24,8 @@ int Run(int argc, char** argv) {
 
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto player = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "rovanter-player";
+    const auto player = (ec ? std::filesystem::path(argv[0]) : self).parent_path() /
+                        (NeedsWindow(line) ? "rovanter-player" : "rovanter-headless");
     argv[0] = const_cast<char*>(player.c_str());
     ::execv(player.c_str(), argv);
     std::fprintf(stderr, "[error] [rovanter] cannot start the player %s: %s\n", player.c_str(), std::strerror(errno));

@@ -245,6 +245,10 @@ int RunCheck(const StartupOptions& options, bool json) {
             for (const Engine::LogLine& line : capture.Lines())
                 if (line.level == Engine::LogLevel::Warning || line.level == Engine::LogLevel::Error)
                     report.findings.push_back({Text(stage.key), Text(scene.key), "configuration", line.text, false});
+            // The flow would pass it: the player could not play it.
+            if (updater->Refused())
+                report.findings.push_back({Text(stage.key), Text(scene.key), "refused",
+                                           "the scene is refused: " + *updater->Refusal(), true});
         }
 
     const std::string text = json ? ReportJson(report) : ReportText(report);

@@ -1,3 +1,4 @@
+#include "narrative/localisation/language_choice.h"
 #include "app/scenario_presenter.h"
 
 #include "app/menu/end_screen.h"
@@ -26,9 +27,10 @@ ScenarioPresenter::ScenarioPresenter(World& world, ScenarioServices& services) :
     services_.onProblem = [this](const std::string& message) { Problem(message); };
     services_.onScenarioEnded = [this] { Ended(); };
     services_.onArPopups = [this](const std::string& title, const std::string&, const std::string& unsupported) {
-        const std::string heading = title.empty() ? "Réalité augmentée" : title;
+        auto tr = [this](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world_, key, builtIn); };
+        const std::string heading = title.empty() ? tr("ar-title", "Réalité augmentée") : title;
         const std::string text = unsupported.empty()
-                                     ? "Cet appareil ne permet pas la réalité augmentée : ses scènes seront passées."
+                                     ? tr("ar-unsupported", "Cet appareil ne permet pas la réalité augmentée : ses scènes seront passées.")
                                      : unsupported;
         ShowNotice(heading, text, [this] {
             if (ScenarioDataBase* db = services_.Database()) db->Flow().UserDeniedArInstallation();
@@ -74,8 +76,9 @@ void ScenarioPresenter::ShowPending() {
     for (const std::string& message : pending_) text += (text.empty() ? "" : "\n") + ("\u2022 " + message);
     const bool many = pending_.size() > 1;
     pending_.clear();
-    ShowNotice(many ? "Des problèmes dans ce parcours" : "Un problème dans ce parcours",
-               "Le parcours continue.\n" + text, nullptr);
+    auto tr = [this](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world_, key, builtIn); };
+    ShowNotice(many ? tr("problems-title", "Des problèmes dans ce parcours") : tr("problem-title", "Un problème dans ce parcours"),
+               tr("problem-goes-on", "Le parcours continue.") + "\n" + text, nullptr);
 }
 
 ::InfoPopup* ScenarioPresenter::Notice() {

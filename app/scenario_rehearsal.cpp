@@ -125,6 +125,10 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
         if (!ar) ++result.skipped;
         line(scene, ar ? "passed" : "skipped", 0, 1, stageKey());
     };
+    services.onSceneRefused = [&](const Scene& scene, const std::string&) {
+        ++result.refused;
+        line(scene, "refused", 0, 1, stageKey());
+    };
 
     db.StartInit();
     h.Until([&] { return db.state() == ScenarioDataBase::State::Running || db.StartupStopped(); }, kStartupSeconds);
@@ -202,6 +206,7 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
                       " game seconds per second)");
     services.onSceneLaunched = nullptr;
     services.onScenePassed = nullptr;
+    services.onSceneRefused = nullptr;
     return result;
 }
 

@@ -25,9 +25,9 @@ struct ScenarioRehearsal {
 struct RehearsalResult {
     bool finished = false;
     int scenes = 0, coins = 0, items = 0;
-    int lost = 0, skipped = 0, stuck = 0;
+    int lost = 0, skipped = 0, stuck = 0, refused = 0;
     double gameSeconds = 0, wallSeconds = 0;
-    bool Ok() const { return finished && lost == 0 && skipped == 0 && stuck == 0; }
+    bool Ok() const { return finished && lost == 0 && skipped == 0 && stuck == 0 && refused == 0; }
 };
 
 RehearsalResult RehearseScenario(const ScenarioRehearsal& rehearsal);

@@ -43,6 +43,9 @@ ScenarioServices::ScenarioServices(Engine::World& world, const GameRegistry* gam
     hooks_.scenePassed = [this](const Scene& scene, bool ar) {
         if (onScenePassed) onScenePassed(scene, ar);
     };
+    hooks_.sceneRefused = [this](const Scene& scene, const std::string& why) {
+        if (onSceneRefused) onSceneRefused(scene, why);
+    };
     // The screen turns before the scene is built, so that it lays out once in its shape; the
     // loaded scene's canvases are scaled for it when it is launched.
     hooks_.sceneLoading = [this](const Scene&, const SceneType& row) {
@@ -176,6 +179,11 @@ void ScenarioServices::LaunchScene(const Scene& scene, const Scenario& scenario)
     updater->games = games_;
     if (!updater->game) updater->game = world_.FindObjectOfType<Orvik::MiniGames::MiniGame>(true);
     updater->LaunchScene(scene, scenario);
+    // The flow moves on at once; the next scene replaces this one at the end of the frame.
+    if (updater->Refused()) {
+        if (ScenarioDataBase* db = Database()) db->Flow().SceneRefused(*updater->Refusal());
+        return;
+    }
     if (presentScene && loaded) presentScene(scene, *loaded);
     if (onSceneLaunched) onSceneLaunched(scene);
 }
@@ -245,6 +253,12 @@ const std::map<std::string, Engine::SpritePtr>* ScenarioServices::TemplateSprite
 const std::map<std::string, std::string>* ScenarioServices::TemplateTexts() const {
     const ScenarioDataBase* db = Database();
     return db ? db->TemplateTexts() : nullptr;
+}
+
+std::string ScenarioServices::ScenarioLanguage() const {
+    const ScenarioDataBase* db = Database();
+    const Scenario* scenario = db ? db->scenario() : nullptr;
+    return scenario ? scenario->language.value_or("fr") : std::string();
 }
 
 const CommonAssetList* ScenarioServices::TemplateCommonAssets() const {

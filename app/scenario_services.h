@@ -64,6 +64,8 @@ class ScenarioServices final : public IScenarioProgressContext, public TemplateS
     // A scene configured after its engine scene loaded, and one passed without being played.
     std::function<void(const Scene&)> onSceneLaunched;
     std::function<void(const Scene&, bool ar)> onScenePassed;
+    // A scene its configuration refused: the flow passes it (neither launched nor presented).
+    std::function<void(const Scene&, const std::string& why)> onSceneRefused;
     // The views over a configured scene (in-scene menu, notices): called with the record and
     // the engine scene once the scene has its orientation and its game its configuration.
     std::function<void(const Scene&, Engine::Scene&)> presentScene;
@@ -97,6 +99,7 @@ class ScenarioServices final : public IScenarioProgressContext, public TemplateS
     // TemplateSource
     const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const override;
     const std::map<std::string, std::string>* TemplateTexts() const override;
+    std::string ScenarioLanguage() const override;
     const Scene* CurrentTemplateScene() override { return CurrentScene(); }
     const CommonAssetList* TemplateCommonAssets() const override;
     std::shared_ptr<Orvik::Inventory::Inventory> SharedInventory() const override { return inventory; }

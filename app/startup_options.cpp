@@ -43,6 +43,15 @@ void AddStartupOptions(CLI::App& app, StartupOptions& o) {
     app.add_flag("--force-update", o.forceUpdate, "Download even when the cache is up to date");
     const auto options = app.get_options();
     for (size_t i = before; i < options.size(); ++i) options[i]->needs(scenario);
+    // Where the map's tiles and the player's position come from: the menu's scenarios too.
+    AddOptional(app, "--tile-url", o.settings.tileUrl,
+                "Map tile address with {z}, {x} and {y} (http, https or file; default: the platform's own tiles)");
+    AddOptional(app, "--gpsd", o.settings.gpsd, "Take the position from the gpsd daemon at HOST:PORT");
+    CLI::Option* location =
+        AddOptional(app, "--location", o.settings.locationFile, "Replay the position from a recorded NMEA or GPX track");
+    AddOptional(app, "--location-speed", o.settings.locationSpeed, "With --location: replay this many times faster (default 1)")
+        ->needs(location);
+    location->excludes("--gpsd");
 }
 
 }  // namespace Rovanter::App

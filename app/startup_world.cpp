@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "app/stage_map_scene.h"
+#include "engine/core/log.h"
 #include "engine/media/camera_service.h"
 #include "engine/platform/platform_services.h"
+#include "map/map_settings.h"
+#include "map/offline_tiles.h"
 #include "engine/ui/event_system.h"
 #include "narrative/localisation/language_choice.h"
 
@@ -26,6 +29,11 @@ StartupWorld::StartupWorld(const Engine::Settings& settings, bool play)
     AllGames().RegisterScenes(world_);
     RegisterStageMapScene(world_);
     Orvik::Utility::StartInterfaceLanguage(world_);
+    Map::InstallOfflineTiles(world_);
+    std::string mapError;
+    if (!Map::InstallPlayerMap(world_, {settings.tileUrl, settings.steadyGeofence, settings.gpsd, settings.locationFile, settings.locationSpeed},
+                               &mapError))
+        Engine::Log::Error("[rovanter] " + mapError);
 }
 
 ScenarioDataBase& StartupWorld::Database(int scenarioId) {
@@ -35,10 +43,11 @@ ScenarioDataBase& StartupWorld::Database(int scenarioId) {
     db.scenarioId = scenarioId;
     db.ScenarioIdWithoutLanguage = std::to_string(scenarioId);
     db.TemplateInitializer = template_.initializer;
-    db.TextTitleInternetRequired = "Connexion requise";
-    db.TextInternetRequired = "Connectez-vous à internet pour télécharger ce scénario.";
-    db.TextTitleNetworkError = "Erreur réseau";
-    db.TextNetworkError = "Le téléchargement a échoué. Vérifiez la connexion et réessayez.";
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world_, key, builtIn); };
+    db.TextTitleInternetRequired = tr("network-required-title", "Connexion requise");
+    db.TextInternetRequired = tr("network-required", "Connectez-vous à internet pour télécharger ce scénario.");
+    db.TextTitleNetworkError = tr("network-error-title", "Erreur réseau");
+    db.TextNetworkError = tr("network-error", "Le téléchargement a échoué. Vérifiez la connexion et réessayez.");
     return db;
 }
 

@@ -3,6 +3,7 @@
 #include "configuration/parsing.h"
 #include "content/scenario_database.h"
 #include "engine/ui/graphic.h"
+#include "minigames/framework/game_registry.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
@@ -12,6 +13,7 @@ void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenar
     Engine::Log::Info("[LaunchScene]");
     sceneData_ = sceneData;
     scenarioData_ = scenarioData;
+    refusal_.reset();
     ScenarioDataBase* db = ScenarioDataBase::Find(GetWorld());
     clipsDataBase_ = db;
     clipsInDataBase_ = db != nullptr;
@@ -21,7 +23,8 @@ void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenar
     for (auto& item : items)
         if (Asset* asset = sceneData_.Item(item.key)) UpdateItem(item, *asset);
     if (const Step* step = FindStep(games, sceneData_.type.value_or(""))) (*step)(*this);
-    if (auto* g = game.Get()) {
+    if (auto* g = game.Get()) g->SetRefused(refusal_.has_value());
+    if (auto* g = game.Get(); g && !refusal_) {
         if (sceneData_.authorizedAttempt > 0) {
             g->canHaveError = true;
             g->maximumErrors = sceneData_.authorizedAttempt;
@@ -30,6 +33,13 @@ void ScenarioUpdater::LaunchScene(const Scene& sceneData, const Scenario& scenar
         }
         g->Initialize();
     }
+}
+
+void ScenarioUpdater::RefuseScene(std::string_view why) {
+    const GameDescriptor* step = games ? games->Find(sceneData_.type.value_or("")) : nullptr;
+    Engine::Log::Error("[ScenarioUpdater] the " + (step ? step->name : sceneData_.type.value_or("")) + " step refuses scene \"" +
+                       sceneData_.key.value_or("") + "\": " + std::string(why));
+    if (!refusal_) refusal_ = std::string(why);
 }
 
 SceneClips* ScenarioUpdater::ClipStore() const {

@@ -72,6 +72,16 @@ public:
         return g;
     }
 
+    // Refuses the scene being configured: its record cannot give a game a player can win
+    // (nothing to win, a layout no move solves, a value the game cannot go on without). Logs an
+    // Error naming the step, the scene and `why`; the game never starts, and the scenario flow
+    // tells the player and passes the scene as it passes one of a type it cannot play. The step
+    // returns after the call; the first reason given is the one kept.
+    void RefuseScene(std::string_view why);
+    bool Refused() const { return refusal_.has_value(); }
+    // Why the scene was refused; none while it is not.
+    const std::optional<std::string>& Refusal() const { return refusal_; }
+
     // A configuration step fills the game from the updater's scene record.
     using Step = std::function<void(ScenarioUpdater&)>;
     // The step for a scene type (exact, case-sensitive), or none when that type configures nothing.
@@ -86,6 +96,7 @@ public:
 
     Scene sceneData_;
     Scenario scenarioData_;
+    std::optional<std::string> refusal_;
     // The clips are kept by the running scenario's content, or by the world without a scenario
     // database (previews, tests). Looked up at each use: the database may go before this scene.
     SceneClips* ClipStore() const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 namespace Rovanter {
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+// Whether `path` is a file holding exactly `bytes`.
+bool FileHolds(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 template <class T>
 Engine::Nrbf::Deserialized<T> ReadRecordFile(const std::filesystem::path& path) {
@@ -25,6 +28,9 @@ Engine::Nrbf::Deserialized<T> ReadRecordFile(const std::filesystem::path& path) 
 template <class T>
 Engine::FileWriteResult WriteRecordFile(const std::filesystem::path& path, const T& record) {
     auto bytes = Engine::Nrbf::Serialize(record);
+    // A start from the cache saves the records it has just read: a file that already holds the
+    // same bytes is left as it is, which spares a sync to disk on every start.
+    if (FileHolds(path, bytes)) return {true, {}};
     return Engine::WriteFileAtomically(path, std::as_bytes(std::span<const std::uint8_t>(bytes)));
 }
 

@@ -10,8 +10,9 @@
 
 namespace Rovanter::Detail {
 
-template <class T>
-std::optional<T> CreateFromJSON(std::string_view json, std::string* error, std::string_view what) {
+// `Text` is a std::string_view, or a std::string, which may be parsed where it lies.
+template <class T, class Text>
+std::optional<T> CreateFromJSON(const Text& json, std::string* error, std::string_view what) {
     auto mapped = Engine::Json::MapDocument<T>(json);
     if (!mapped.value) {
         Engine::Log::Error(std::string("[CreateFromJSON] ") + std::string(what) + ": " + mapped.error);

@@ -28,6 +28,12 @@ std::optional<Scenario> Scenario::CreateFromJSON(std::string_view json, std::str
     return Detail::CreateFromJSON<Scenario>(json, error, "Scenario");
 }
 
+template <std::same_as<std::string> S>
+std::optional<Scenario> Scenario::CreateFromJSON(const S& json, std::string* error) {
+    return Detail::CreateFromJSON<Scenario>(json, error, "Scenario");
+}
+template std::optional<Scenario> Scenario::CreateFromJSON<std::string>(const std::string&, std::string*);
+
 Scene* Stage::Item(std::string_view sceneName) {
     return FindFirst(scenes, [&](const Scene& s) { return Equals(s.name, sceneName); });
 }

@@ -3,6 +3,7 @@
 // null, and never fails.
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct Scenario {
     const Stage* Item(int32_t stageOrder) const;
     bool ContainsStage(std::string_view stageName) const;
     static std::optional<Scenario> CreateFromJSON(std::string_view json, std::string* error = nullptr);
+    // The same for a string that has room after its text for the parser's padding: a document
+    // received or read into a std::string is then parsed where it lies, without a copy.
+    template <std::same_as<std::string> S>
+    static std::optional<Scenario> CreateFromJSON(const S& json, std::string* error = nullptr);
 
     bool operator==(const Scenario&) const = default;
 };

@@ -10,7 +10,10 @@
 #include "content/cache_update.h"
 #include "content/date_time.h"
 #include "content/document_log.h"
+#include "content/download_parts.h"
 #include "content/scenario_downloader.h"
+
+#include "content/download_parts.h"
 #include "engine/core/log.h"
 #include "engine/net/persistent_download_handler.h"
 #include "engine/platform/platform_services.h"
@@ -369,7 +372,9 @@ Engine::Routine ScenarioDownloader::ParseAllAssets() {
     // the new version is; any other must not claim to be complete until the run ends.
     if (!SetAsidePreviousVersion(cache_)) cache_.ForgetDownloadTime();
     cache_.RecordAssetFolders({running_.current.get(), running_.scenario.get()});
-    if (settings_.barLoader) settings_.barLoader->InitializeBar(*running_.current, settings_.TemplateAssetsKeys().size());
+    std::size_t partSteps = 0;
+    for (const auto& part : DownloadParts::Of(world_)) partSteps += part->Steps(world_, *running_.current);
+    if (settings_.barLoader) settings_.barLoader->InitializeBar(*running_.current, settings_.TemplateAssetsKeys().size() + partSteps);
     Info("[DownloadAllAssets] Initialize template");
     content_.templateCommonAssetList = CommonAssetList{};
     co_await DownloadTemplateAssets();
@@ -390,6 +395,11 @@ Engine::Routine ScenarioDownloader::ParseAllAssets() {
             if (networkErrorHasOccured) co_return;
             Info("[DownloadAllAssets] Download loot finished");
         }
+    }
+    // What other parts add (the map's tiles), counted in the same bar.
+    for (const auto& part : DownloadParts::Of(world_)) {
+        co_await part->Fetch(world_, running_.current, settings_.scenarioId, [this] { AdvanceBar(); });
+        if (host_.Stopped()) co_return;
     }
     Info("[DownloadAllAssets] Download done");
     char now[32];

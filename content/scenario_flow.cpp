@@ -31,6 +31,7 @@ void ScenarioFlow::Problem(const std::string& message) {
 
 bool ScenarioFlow::Begin() {
     ended_ = false;
+    refusedSincePlayed_.clear();
     // A tool that runs start-up alone gives no table: nothing is played, nothing recorded.
     if (sceneTypes_.empty()) {
         Engine::Log::Info("[ScenarioFlow] no scene types: no scene is loaded");
@@ -138,6 +139,24 @@ ScenarioFlow::Next ScenarioFlow::Load(const Scene* scene) {
     return Next::None;
 }
 
+void ScenarioFlow::SceneRefused(const std::string& why) {
+    const Scene* scene = running_.CurrentScene();
+    if (scene == nullptr) return;
+    // The map has no scene to go on to: the player is told and stays on it.
+    if (running_.OnMap()) return Problem("the map cannot be played (" + why + ")");
+    refusedInLaunch_ = true;
+    Problem("the scene \"" + Text(scene->key) + "\" cannot be played (" + why + "); it is passed");
+    if (FlowHooks* hooks = Hooks(); hooks && hooks->sceneRefused) hooks->sceneRefused(*scene, why);
+    // Each refused scene is left a frame later, so the loop guard of Run does not see a chain of
+    // them: one coming back before any scene was played ends the stage.
+    if (!refusedSincePlayed_.insert(scene).second) {
+        Problem("the scenes refused lead back to each other; the stage ends");
+        Run(Next::EndStage);
+        return;
+    }
+    Run(Next::Succeed);
+}
+
 void ScenarioFlow::Passed(const Scene& scene, bool ar) {
     if (FlowHooks* hooks = Hooks(); hooks && hooks->scenePassed) hooks->scenePassed(scene, ar);
 }
@@ -151,7 +170,9 @@ void ScenarioFlow::OnSceneLoaded(Engine::Scene&) {
     StopListening();
     FlowHooks* hooks = Hooks();
     const Scene* scene = running_.CurrentScene();
+    refusedInLaunch_ = false;
     if (hooks && hooks->launchScene && scene && running_.current) hooks->launchScene(*scene, *running_.current);
+    if (!refusedInLaunch_) refusedSincePlayed_.clear();
 }
 
 void ScenarioFlow::LoadMap() {

@@ -6,6 +6,8 @@
 // Choices where a scenario's document leaves the flow nowhere to go:
 //   - a scene whose type has no row (or whose engine scene cannot be loaded): the error is
 //     logged, the player is told, and the scene counts as passed;
+//   - a scene its configuration refuses (a record no player could win): the same as a scene
+//     of a type without a row, with the reason in the player's notice;
 //   - a success or failure key naming no scene: the error is logged, the player is told, and
 //     the stage ends as if the key were empty (back to the map, or the end of a scenario
 //     without a map);
@@ -19,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,8 @@ struct FlowHooks {
     // A scene counted as passed without being played: `played` false when nothing could play
     // it (no row, no engine scene), true for an AR scene on a device without AR.
     std::function<void(const Scene&, bool ar)> scenePassed;
+    // A scene passed because its configuration refused it (ScenarioUpdater::RefuseScene), with why.
+    std::function<void(const Scene&, const std::string& why)> sceneRefused;
 };
 
 class ScenarioFlow {
@@ -86,6 +91,9 @@ class ScenarioFlow {
     virtual void OnSceneSucceeded();
     virtual void OnSceneFailed();
     void UserDeniedArInstallation();
+    // The scene just loaded cannot be played as its record stands (its configuration step said
+    // why): the player is told and the flow goes on as from a scene of a type it cannot play.
+    void SceneRefused(const std::string& why);
     void CheckARAvaibility() {}
     void UserAcceptArInstallation() {}
     void ArAvaibilityCheckDone() {}
@@ -123,6 +131,9 @@ class ScenarioFlow {
     Next pending_ = Next::None;
     bool ended_ = false;
     std::optional<std::string> resumeAt_;
+    // The scenes refused since a scene was last launched and kept (a chain of refusals).
+    std::set<const Scene*> refusedSincePlayed_;
+    bool refusedInLaunch_ = false;
 };
 
 }  // namespace Rovanter

@@ -1,5 +1,7 @@
 #include "inventory/format_string.h"
 
+#include "engine/core/utf8.h"
+
 #include <cstdlib>
 #include <cwctype>
 #include <locale.h>
@@ -19,43 +21,6 @@ locale_t UnicodeLocale() {
 
 std::mutex languageMutex;
 std::optional<std::string> deviceLanguage;
-
-// Decodes one UTF-8 sequence at `i`; a malformed byte comes back as itself with `valid` false.
-char32_t Decode(std::string_view s, size_t& i, bool& valid) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    valid = length > 0 && i + length <= s.size();
-    char32_t code = length == 1 ? c : length == 2 ? (c & 0x1F) : length == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; valid && k < length; ++k) {
-        unsigned char next = static_cast<unsigned char>(s[i + k]);
-        if ((next >> 6) != 0x2) valid = false;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-        ++i;
-        return c;
-    }
-    i += length;
-    return code;
-}
-
-void Encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 char32_t Lower(char32_t c, bool turkic) {
     if (turkic && c == U'I') return U'\u0131';
@@ -117,7 +82,7 @@ std::string FormatString(std::string_view text, std::string_view language) {
     for (size_t i = 0; i < text.size();) {
         bool valid = true;
         size_t start = i;
-        char32_t c = Decode(text, i, valid);
+        char32_t c = Engine::Utf8::DecodeOne(text, i, valid);
         if (!valid) {
             out.append(text.substr(start, i - start));
             inWord = false;
@@ -125,7 +90,7 @@ std::string FormatString(std::string_view text, std::string_view language) {
         }
         char32_t lower = Lower(c, turkic);
         bool startsWord = !inWord && IsLetter(lower);
-        Encode(startsWord ? Upper(lower, turkic) : lower, out);
+        Engine::Utf8::Append(out, startsWord ? Upper(lower, turkic) : lower);
         inWord = ContinuesWord(lower);
     }
     return out;

@@ -204,4 +204,11 @@ InventoryDisplayer& BuildInventoryScreen(GameObject& parent, std::shared_ptr<Orv
     return displayer;
 }
 
+InventoryScreenLabels FindInventoryScreenLabels(Engine::GameObject& parent) {
+    InventoryScreenLabels labels;
+    if (Engine::GameObject* title = parent.Find("InventoryScreen/InventoryView/Header/Title")) labels.title = title->GetComponent<Engine::Text>();
+    if (Engine::GameObject* back = parent.Find("InventoryScreen/ItemDescriptionView/Card/Back/Text")) labels.back = back->GetComponent<Engine::Text>();
+    return labels;
+}
+
 }  // namespace Orvik::Inventory

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "inventory/inventory_displayer.h"
 
 namespace Orvik::Inventory {
@@ -19,5 +20,13 @@ struct InventoryScreenTexts {
 
 InventoryDisplayer& BuildInventoryScreen(Engine::GameObject& parent, std::shared_ptr<Orvik::Inventory::Inventory> inventory,
                                          const InventoryScreenTexts& texts = {});
+
+// The screen's two captions under `parent`, for a caller that refills them in another language
+// (none where the screen was not built).
+struct InventoryScreenLabels {
+    Engine::Text* title = nullptr;
+    Engine::Text* back = nullptr;
+};
+InventoryScreenLabels FindInventoryScreenLabels(Engine::GameObject& parent);
 
 }  // namespace Orvik::Inventory

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,10 @@ class Geofencing : public Engine::Cloneable<Geofencing> {
     // `accuracyMetres`: of the fix (the steady rule ignores bad ones).
     void CheckIfPositionIsInFence(LonLat position, double accuracyMetres = 0);
     bool Contains(Geofence& fence, double lng, double lat, double& closest) const;
+    // The index (in Geofences) of the first fence containing the position; none outside all.
+    std::optional<std::size_t> FirstContaining(LonLat position);
+    // The squared distance (km^2) the plain rule logs for a position inside no fence.
+    double ClosestSquaredKm(LonLat position);
     const MarkerPtr& LocationMarker() const { return locationMarker; }
 
   protected:
@@ -85,6 +90,23 @@ class Geofencing : public Engine::Cloneable<Geofencing> {
     void OnDestroy() override;
 
   private:
+    // A uniform grid over the fences' boxes: each cell lists, in order, the fences whose box
+    // touches it, so a fix looks at the few fences around it and not at every one. Fences the
+    // grid cannot place (across 180 degrees, odd numbers, boxes over much of the grid) are
+    // looked at on every fix.
+    struct FenceGrid {
+        double west = 0, south = 0, cellWidth = 1, cellHeight = 1;
+        int columns = 0, rows = 0;
+        std::vector<std::vector<std::uint32_t>> cells;
+        std::vector<std::uint32_t> always;
+        std::vector<double> polarCos;  // per fence: the cosine of its box's most polar latitude
+        std::size_t fences = 0;  // Geofences.size() when it was made
+        bool built = false;
+    };
+    void IndexFences();
+    bool InsideFence(const Geofence& fence, double lng, double lat) const;
+    FenceGrid grid_;
+    std::vector<std::uint32_t> insideNow_;
     void RaiseEntry(const Geofence& fence);
     void CheckSteady(LonLat position, double accuracyMetres);
     LocationService* ls = nullptr;

@@ -22,4 +22,17 @@ class GpsCheat : public Engine::Cloneable<GpsCheat> {
     void Report(LonLat position);
 };
 
+// Walking on the desktop: each press of an arrow key walks `stepMetres` that way on the
+// north-up map (up north, right east; two arrows at once diagonally), `runMetres` while shift
+// is held, and the heading turns to the walk. It starts where the player is, or at the map's
+// centre before any position.
+class KeyboardWalk : public Engine::Cloneable<KeyboardWalk> {
+  public:
+    Engine::Ref<TiledMap> map;
+    double stepMetres = 4, runMetres = 12;
+
+  protected:
+    void OnUpdate() override;
+};
+
 }  // namespace Rovanter::Map

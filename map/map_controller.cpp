@@ -171,10 +171,19 @@ void MapController::SetStageInRange(LocalizedStage& stage) {
 
 void MapController::CheckMarker() {
     if (StageMap == nullptr || !StageMap->Stages || !playerMarker) return;
+    if (steadyRange && omls && omls->AccuracyMetres() > worstAccuracyMetres) return;  // could be anywhere around
     for (const auto& stage : *StageMap->Stages) {
         if (!stage || (stage->Status != StageStatus::NotSolved && stage->Status != StageStatus::NextToSolve)) continue;
         const LonLat at{static_cast<float>(stage->GeoPosition.Longitude), static_cast<float>(stage->GeoPosition.Latitude)};
-        if (DistancesKm(playerMarker->position, at).Length() < distanceDetection) {
+        const double km = DistancesKm(playerMarker->position, at).Length();
+        bool inRange = km < distanceDetection;
+        if (steadyRange) {
+            int& count = nearFixes_[stage.get()];
+            if (inRange) ++count;
+            else if (km * 1000 > distanceDetection * 1000.0 + exitMarginMetres) count = 0;
+            inRange = count >= std::max(1, dwellFixes);
+        }
+        if (inRange) {
             stage->Status = StageStatus::InRange;
             UpdateStageMarker(*stage);
         }

@@ -78,6 +78,15 @@ class MapController : public Engine::Cloneable<MapController, Orvik::MiniGames::
     bool TeleportOnClick = false;
     Engine::EventList<> GodModActivated;
     std::array<int, 6> godModSequence = kDefaultGodModSequence;
+    // The steady range rule for real GPS (off: a stage is in range at the first fix nearer than
+    // distanceDetection). On: a fix less accurate than worstAccuracyMetres is ignored, a stage
+    // comes in range after dwellFixes fixes within distanceDetection, and only a fix beyond
+    // distanceDetection plus exitMarginMetres starts that count again; so one jumpy fix does
+    // not unlock a stage, and a player standing at the edge still gets it.
+    bool steadyRange = false;
+    int dwellFixes = 3;
+    double exitMarginMetres = 15;
+    double worstAccuracyMetres = 40;
 
     Engine::Ref<TiledMap> map;
     Engine::Ref<Engine::Text> caption, distanceLabel;
@@ -122,6 +131,7 @@ class MapController : public Engine::Cloneable<MapController, Orvik::MiniGames::
     const Scene* currentScene = nullptr;
     std::map<const LocalizedStage*, MarkerPtr> markerDictionary;
     std::map<const LocalizedStage*, int> actions_;
+    std::map<const LocalizedStage*, int> nearFixes_;  // the steady rule's count per stage
     LocationService* omls = nullptr;
     MarkerPtr playerMarker, accuracyMarker;
     bool locationIsInitialized = false;

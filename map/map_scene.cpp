@@ -5,6 +5,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
+#include "map/between_stages.h"
 #include "map/gps_cheat.h"
 #include "map/map_controller.h"
 #include "map/map_settings.h"
@@ -51,7 +52,12 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     game.autoStart = true;
     game.distanceDetection = settings.distanceDetectionKm;
     game.godModSequence = settings.godModSequence;
+    game.steadyRange = settings.steadyGeofence;
+    game.dwellFixes = settings.dwellFixes;
+    game.exitMarginMetres = settings.exitMarginMetres;
+    game.worstAccuracyMetres = settings.worstAccuracyMetres;
     game.MarkerScale = 1.1f;
+    game.PlayerMarkerScale = 1.3f;  // the player finds themself first
     auto& zoom = root.AddComponent<LockMapPositionAndZoom>();
     zoom.map = tiled;
     game.MapZoom = zoom;
@@ -60,7 +66,11 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     game.AdjustTilesetMapToScreen = adjust;
     ReportWinToFlow(game);
     // Without a device position, a touch on the map puts the player there (desktop, rehearsal).
-    if (settings.touchMovesPlayer) mapRect.GetGameObject().AddComponentWith<GpsCheat>([&](GpsCheat& cheat) { cheat.map = tiled; });
+    // The arrow keys walk the player (desktop play).
+    if (settings.touchMovesPlayer) {
+        mapRect.GetGameObject().AddComponentWith<GpsCheat>([&](GpsCheat& cheat) { cheat.map = tiled; });
+        mapRect.GetGameObject().AddComponentWith<KeyboardWalk>([&](KeyboardWalk& walk) { walk.map = tiled; });
+    }
 
     RectTransform& top = Bar(root, true);
     // Inset from both sides: the in-scene menu's button sits at the top left of every scene.
@@ -76,6 +86,28 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     UI::Rounded(*recentre.GetComponent<Image>(), 85);
     if (Text* glyph = recentre.GetGameObject().GetComponentInChildren<Text>()) glyph->fontSize = 90;
     game.recentre = recentre;
+
+    // Between-stage content: small star markers on the way to the next stage; a touch opens the
+    // picture over the map, its button closes it.
+    RectTransform& panelRect = UI::CreateFill(root, "BetweenStageContent");
+    UI::AddImage(panelRect, Color::Rgba8(20, 24, 28, 215));
+    auto& panel = panelRect.GetGameObject().AddComponent<DisplayBetweenPOIContent>();
+    RectTransform& pictureRect = UI::CreateRect(panelRect.GetGameObject(), "Picture", {0.5f, 0.5f}, {0, 80}, {1400, 1400});
+    Image& picture = UI::AddImage(pictureRect, Color::White());
+    picture.preserveAspect = true;
+    panel.Image = picture;
+    Button& close = UI::CreateButton(panelRect.GetGameObject(), "Close", "Fermer", {0.5f, 0}, {0, 260}, {560, 170}, Color::Rgba8(30, 110, 240));
+    UI::Rounded(*close.GetComponent<Image>(), 60);
+    close.onClick.AddConfiguredListener([p = Ref<DisplayBetweenPOIContent>(panel)] {
+        if (p) p->HideSubPOIContent();
+    });
+    panelRect.GetGameObject().SetActive(false);
+    auto& between = root.AddComponent<BetweenPOI>();
+    between.map = tiled;
+    between.SubPOIMarkerTexture = ContentPicture();
+    between.MarkerScale = 0.9f;
+    between.DisplayBetweenPOIContent = panel;
+    between.ListOfScenarioSubPOI = LoadBetweenStages(BetweenStagesFile());
 }
 
 void BuildNotLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) {

@@ -39,6 +39,26 @@ std::optional<TileUrlTemplate> MapSettings::TileSource() const {
     return source;
 }
 
+bool InstallPlayerMap(Engine::World& world, const PlayerMapOptions& options, std::string* error) {
+    MapSettings& settings = world.Service<MapSettings>();
+    settings.tileUrl = options.tileUrl;
+    settings.steadyGeofence = options.steadyGeofence;
+    LocationService& location = LocationService::Of(world);
+    if (!options.locationFile.empty()) {
+        std::string why;
+        auto track = TrackReplaySource::FromFile(options.locationFile, options.locationSpeed, &why);
+        if (!track) {
+            if (error) *error = "--location " + options.locationFile.string() + ": " + why;
+            return false;
+        }
+        location.SetSource(std::move(track));
+    } else if (!options.gpsd.empty()) {
+        const auto colon = options.gpsd.rfind(':');
+        location.SetSource(std::make_unique<GpsdLocationSource>(options.gpsd.substr(0, colon), options.gpsd.substr(colon + 1)));
+    }
+    return true;
+}
+
 std::shared_ptr<TileDiskCache> TileCacheOf(Engine::World& world, const MapSettings& settings) {
     if (settings.tileCacheFolder.empty()) return nullptr;
     auto& slot = world.Service<TileCaches>().byFolder[settings.tileCacheFolder];

@@ -25,7 +25,9 @@ struct MapSettings {
     // The touch of GpsCheat moves the player (no device source: desktop play).
     bool touchMovesPlayer = true;
     // Geofence filter: fixes inside before an entry counts, metres beyond the edge before an exit
-    // counts, and the worst accuracy a fix may have to be used. dwellFixes 0 turns it off.
+    // counts, and the worst accuracy a fix may have to be used. Off: the plain rules (a stage is
+    // in range at the first fix near it).
+    bool steadyGeofence = false;
     int dwellFixes = 3;
     double exitMarginMetres = 15;
     double worstAccuracyMetres = 40;
@@ -35,6 +37,18 @@ struct MapSettings {
     // The tile template in force (checked); none when it may not be used (logged).
     std::optional<TileUrlTemplate> TileSource() const;
 };
+
+// The player's map settings for this world: the tile address and the steady rule as MapSettings,
+// and the position's source (gpsd, a replayed track; none: the desktop's stand-ins). A track
+// that cannot be read is reported in `error` and leaves the stand-ins.
+struct PlayerMapOptions {
+    std::string tileUrl;
+    bool steadyGeofence = false;
+    std::string gpsd;  // host:port
+    std::filesystem::path locationFile;
+    double locationSpeed = 1;
+};
+bool InstallPlayerMap(Engine::World& world, const PlayerMapOptions& options, std::string* error);
 
 // The loader a map view of this world uses: the world's HTTP client and the shared disk cache.
 std::shared_ptr<TileLoader> MakeTileLoader(Engine::World& world, const MapSettings& settings);

@@ -1,8 +1,11 @@
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/app/harness.h"
 #include "map/location_service.h"
 #include "map/map_controller.h"
+#include "map/route_waypoints.h"
 
 namespace Rovanter::Map {
 namespace {
@@ -17,19 +20,69 @@ LocalizedStage* NextStage(const Rovanter::StageMap& stageMap) {
     return nullptr;
 }
 
-// Walks the device position to the stage, a few metres a fix, as a player's phone would report.
-void WalkTo(Engine::Harness& h, LonLat to) {
+double HeadingDegrees(LonLat from, LonLat to) {
+    return std::atan2(to.longitude - from.longitude, (to.latitude - from.latitude) / std::cos(from.latitude * 3.14159265 / 180)) * 180 /
+           3.14159265;
+}
+
+// Walks the device position to `to` in a straight line, a few metres a fix, as a player's phone
+// would report; `done` ends the walk early.
+template <class Done>
+LonLat WalkStraight(Engine::Harness& h, LonLat at, LonLat to, Done done) {
     LocationService& location = LocationService::Of(h.world());
-    LonLat at = location.HasPosition() ? location.Position() : Offset(to, 120, 200);
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 400 && !done(); ++step) {
         const double metres = HaversineKm(at, to) * 1000;
         if (metres < 2) break;
-        const double heading = std::atan2(to.longitude - at.longitude, (to.latitude - at.latitude) / std::cos(at.latitude * 3.14159265 / 180)) *
-                               180 / 3.14159265;
+        const double heading = HeadingDegrees(at, to);
         at = Offset(at, std::min(metres, 6.0), heading);
-        location.Report({at, 4, heading});
+        location.Report({at, 12, heading});  // a phone's usual accuracy under trees
         h.Seconds(0.1f);
     }
+    return at;
+}
+
+// The recorded walk of a --location track: the rehearsal follows it (it does not wait for it:
+// the scenes between two stages take their own time), so the track stops playing by itself.
+struct RecordedWalkPath {
+    std::vector<LonLat> points;
+};
+std::vector<LonLat>& RecordedWalk(Engine::World& world, LocationService& location) {
+    std::vector<LonLat>& walk = world.Service<RecordedWalkPath>().points;
+    if (const auto* track = dynamic_cast<const TrackReplaySource*>(location.Source())) {
+        walk.clear();
+        for (const auto& step : track->Steps()) walk.push_back(step.fix.position);
+        location.SetSource(std::make_unique<ScriptedLocationSource>());
+    }
+    return walk;
+}
+
+// Walks to the stage until `arrived`: along the recorded walk from its point nearest the player
+// when there is one, then straight on.
+template <class Arrived>
+void WalkTo(Engine::Harness& h, LonLat to, Arrived arrived) {
+    LocationService& location = LocationService::Of(h.world());
+    const std::vector<LonLat>& walk = RecordedWalk(h.world(), location);
+    LonLat at = location.HasPosition() ? location.Position() : walk.empty() ? Offset(to, 120, 200) : walk.front();
+    if (!walk.empty()) {
+        std::size_t from = 0;
+        for (std::size_t i = 1; i < walk.size(); ++i)
+            if (HaversineKm(walk[i], at) < HaversineKm(walk[from], at)) from = i;
+        for (std::size_t i = from; i < walk.size() && !arrived(); ++i) at = WalkStraight(h, at, walk[i], arrived);
+    }
+    WalkStraight(h, at, to, arrived);
+}
+
+// Opens the first picture on the way to the stage, as a curious walker would, and closes it.
+void LookAtContentOnTheWay(Engine::Harness& h) {
+    auto* between = h.world().FindObjectOfType<BetweenPOI>();
+    if (between == nullptr || between->Markers().empty() || !between->Markers().front()->object) return;
+    DisplayBetweenPOIContent* panel = between->DisplayBetweenPOIContent.Get();
+    if (panel == nullptr || !h.Tap(*between->Markers().front()->object)) return;
+    h.Frames(2);
+    if (!panel->GetGameObject().ActiveSelf()) return;
+    h.Snapshot("map-content");
+    if (auto* close = panel->GetGameObject().GetComponentInChildren<Engine::Button>()) h.Tap(close->GetGameObject());
+    h.Frames(1);
 }
 
 bool PlayLocalized(Engine::Harness& h, MapController& map) {
@@ -37,7 +90,14 @@ bool PlayLocalized(Engine::Harness& h, MapController& map) {
     LocalizedStage* stage = NextStage(*map.StageMap);
     if (stage == nullptr) return false;
     if (map.StageMap->LockedByGeofencing && map.ActionsOf(*stage) == 0) {
-        WalkTo(h, {stage->GeoPosition.Longitude, stage->GeoPosition.Latitude});
+        const LonLat at{stage->GeoPosition.Longitude, stage->GeoPosition.Latitude};
+        // A picture on the way, the stage still ahead; then on to it.
+        LocationService& location = LocationService::Of(h.world());
+        WalkTo(h, at, [&] { return location.HasPosition() && HaversineKm(location.Position(), at) < 0.09; });
+        h.Seconds(0.3f);
+        h.Snapshot("map-walking");
+        LookAtContentOnTheWay(h);
+        WalkTo(h, at, [&] { return map.ActionsOf(*stage) > 0; });
         if (!h.Until([&] { return map.ActionsOf(*stage) > 0; }, 5)) return false;
         h.Seconds(0.3f);  // the view settles on the player and the stage
     }

@@ -116,10 +116,16 @@ Engine::TexturePtr PlayerPicture() {
         [](Engine::Texture& t) {
             const float cx = 64, cy = 64;
             // The heading wedge points up (north) before the marker turns.
-            Paint(t, Color::Rgba8(30, 110, 240, 150), [&](float x, float y) {
+            // A white edge first, so the wedge reads over green lawns and grey streets alike.
+            Paint(t, Color::White(), [&](float x, float y) {
                 const float dx = x - cx, dy = y - cy;
                 const float angle = std::atan2(std::abs(dx), dy);  // 0 straight up
-                return std::max(std::hypot(dx, dy) - 62.0f, (angle - 0.45f) * 40.0f);
+                return std::max(std::hypot(dx, dy) - 63.0f, (angle - 0.52f) * 40.0f);
+            });
+            Paint(t, Color::Rgba8(30, 110, 240, 235), [&](float x, float y) {
+                const float dx = x - cx, dy = y - cy;
+                const float angle = std::atan2(std::abs(dx), dy);
+                return std::max(std::hypot(dx, dy) - 58.0f, (angle - 0.42f) * 40.0f);
             });
             Paint(t, Color{0, 0, 0, 0.25f}, [&](float x, float y) { return Circle(x, y, cx + 2, cy - 3, 30); });
             Paint(t, Color::White(), [&](float x, float y) { return Circle(x, y, cx, cy, 30); });

@@ -1,3 +1,4 @@
+#include "narrative/localisation/language_choice.h"
 #include "app/menu/end_screen.h"
 
 #include <algorithm>
@@ -48,11 +49,13 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
     RectTransform& rootRect = UI::CreateFill(canvas, "EndScreen");
     UI::AddImage(rootRect, Color::Rgba8(12, 30, 38, 240));
     GameObject& root = rootRect.GetGameObject();
+    World& world = *canvas.GetWorld();
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world, key, builtIn); };
     RectTransform& window = UI::CreateRect(root, "Window", {0.5f, 0.5f}, {0, -40}, {1320, 1560});
     UI::Rounded(UI::AddImage(window, kCream), 56);
     GameObject& w = window.GetGameObject();
     Medal(w, "\u2605", {0.5f, 1}, {0, 0}, 260, Color::Rgba8(240, 190, 60));
-    Label(w, "Title", "Parcours terminé !", {0.5f, 1}, {0, -230}, {1200, 120}, 88, kInk, TextAnchor::MiddleCenter, true);
+    Label(w, "Title", tr("end-title", "Parcours terminé !"), {0.5f, 1}, {0, -230}, {1200, 120}, 88, kInk, TextAnchor::MiddleCenter, true);
     Text& scenario = Label(w, "Scenario", values.scenarioTitle, {0.5f, 1}, {0, -330}, {1200, 80}, 54, kInkSoft);
     scenario.fontStyle = FontStyle::Italic;
     scenario.bestFit = true;
@@ -61,16 +64,18 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
     UI::Rounded(UI::AddImage(line, kAccent), 5).raycastTarget = false;
 
     const std::size_t itemCount = values.items.size();
-    Stat(w, "Coins", -400, "\u25CF", Color::Rgba8(232, 178, 50), std::to_string(values.coins), values.coins == 1 ? "pièce" : "pièces");
-    Stat(w, "Items", 0, "\u2665", Color::Rgba8(214, 120, 160), std::to_string(itemCount), itemCount == 1 ? "objet" : "objets");
-    Stat(w, "Time", 400, "\u25F7", kTealLight, FormatPlayTime(values.secondsPlayed), "de jeu");
+    Stat(w, "Coins", -400, "\u25CF", Color::Rgba8(232, 178, 50), std::to_string(values.coins),
+         values.coins == 1 ? tr("end-coin", "pièce") : tr("end-coins", "pièces"));
+    Stat(w, "Items", 0, "\u2665", Color::Rgba8(214, 120, 160), std::to_string(itemCount),
+         itemCount == 1 ? tr("end-item", "objet") : tr("end-items", "objets"));
+    Stat(w, "Time", 400, "\u25F7", kTealLight, FormatPlayTime(values.secondsPlayed), tr("end-time", "de jeu"));
 
     // The items won, as a row of medallions (the first ones; the rest as "+N").
     RectTransform& shelf = UI::CreateRect(w, "ItemShelf", {0.5f, 1}, {0, -975}, {1180, 260});
     UI::Rounded(UI::AddImage(shelf, kSand), 40).raycastTarget = false;
     GameObject& s = shelf.GetGameObject();
     if (itemCount == 0) {
-        Label(s, "None", "Aucun objet trouvé cette fois-ci.", {0.5f, 0.5f}, {0, 0}, {1100, 100}, 46, kInkSoft);
+        Label(s, "None", tr("end-no-item", "Aucun objet trouvé cette fois-ci."), {0.5f, 0.5f}, {0, 0}, {1100, 100}, 46, kInkSoft);
     } else {
         constexpr std::size_t kShown = 5;
         const std::size_t shown = std::min(itemCount, itemCount > kShown ? kShown - 1 : kShown);
@@ -102,8 +107,8 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
                   kInkSoft, TextAnchor::MiddleCenter, true);
     }
 
-    Label(w, "Thanks", "Merci d'avoir joué ! Vos trouvailles restent dans votre sac.", {0.5f, 0}, {0, 330}, {1160, 120}, 46, kInkSoft);
-    Button& back = PillButton(w, "MenuButton", "Retour au menu", {0.5f, 0}, {0, 160}, {640, 160}, kAccent, 60);
+    Label(w, "Thanks", tr("end-thanks", "Merci d'avoir joué ! Vos trouvailles restent dans votre sac."), {0.5f, 0}, {0, 330}, {1160, 120}, 46, kInkSoft);
+    Button& back = PillButton(w, "MenuButton", tr("end-back", "Retour au menu"), {0.5f, 0}, {0, 160}, {640, 160}, kAccent, 60);
     back.onClick.AddConfiguredListener([onBack = values.onBackToMenu, world = canvas.GetWorld()] {
         if (onBack) onBack();
         else world->LoadScene(kMenuSceneName);

@@ -208,6 +208,8 @@ InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& optio
     auto& displayer = Orvik::Inventory::BuildInventoryScreen(inventoryPart.GetGameObject(), inventory,
                                                               {tr("inventory-title", "Inventaire"), tr("inventory-back", "Retour")});
     m.inventory = displayer;
+    if (auto labels = Orvik::Inventory::FindInventoryScreenLabels(inventoryPart.GetGameObject()); labels.title && labels.back)
+        localized.insert(localized.end(), {{*labels.title, "inventory-title"}, {*labels.back, "inventory-back"}});
 
     // ---- the settings: the sound volume
     Modal settingsModal = BuildModal(root, "SettingsPopup", {1240, 860});
@@ -251,6 +253,9 @@ InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& optio
     ::ConfirmationPopup& confirmation = BuildConfirmationPopup(root, "ReturnPopup", tr("return-quit", "Quitter"),
                                                                tr("return-continue", "Continuer"), Color::Rgba8(196, 108, 40));
     m.returnConfirmation = confirmation;
+    for (auto [button, key] : {std::pair{confirmation.ValidateButton.Get(), "return-quit"}, std::pair{confirmation.CancelButton.Get(), "return-continue"}})
+        if (button != nullptr)
+            if (Text* label = button->GetGameObject().Find("Text")->GetComponent<Text>()) localized.push_back({*label, key});
 
     // ---- the tiles
     stage.button->onClick.AddConfiguredListener([uiRef, close, onStage = options.onStage] {

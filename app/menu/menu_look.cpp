@@ -1,3 +1,4 @@
+#include "narrative/localisation/language_choice.h"
 #include "app/menu/menu_look.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void FitWindowToText::Fit() {
         f.text = description;
         f.window = m.window->GetComponent<RectTransform>();
     });
-    Button& ok = PillButton(*m.window, "OkButton", "OK", {0.5f, 0}, {0, 120}, {480, 140}, kAccent);
+    Button& ok = PillButton(*m.window, "OkButton", Orvik::Utility::InterfaceText(*parent.GetWorld(), "ok", "OK"), {0.5f, 0}, {0, 120}, {480, 140}, kAccent);
     GameObject* root = m.root;
     ok.onClick.AddConfiguredListener([popup = Ref<GameObject>(root)] {
         if (GameObject* o = popup.Get()) o->SetActive(false);

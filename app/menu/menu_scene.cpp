@@ -1,6 +1,10 @@
+#include "narrative/localisation/language_choice.h"
 #include "app/menu/menu_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <fstream>
 #include <iterator>
 
@@ -29,8 +33,8 @@ bool IsScenarioCached(const std::filesystem::path& dataFolder, int scenarioId) {
            std::filesystem::is_regular_file(folder / kDownloadTimeFile, ec);
 }
 
-std::string FormatDownloadSize(std::uint64_t bytes) {
-    const char* units[] = {"Ko", "Mo", "Go"};
+std::string FormatDownloadSize(std::uint64_t bytes, const DownloadSizeWords& words) {
+    const std::string* units[] = {&words.kilo, &words.mega, &words.giga};
     double value = static_cast<double>(bytes) / 1000.0;
     int unit = 0;
     while (value >= 1000.0 && unit < 2) {
@@ -41,9 +45,9 @@ std::string FormatDownloadSize(std::uint64_t bytes) {
     // One decimal below ten units ("4,2 Mo"), whole numbers above ("120 Mo").
     const long tenths = std::lround(value * 10);
     std::string text = value < 10 && tenths % 10 != 0
-                           ? std::to_string(tenths / 10) + "," + std::to_string(tenths % 10)
+                           ? std::to_string(tenths / 10) + words.decimal + std::to_string(tenths % 10)
                            : std::to_string(std::lround(value));
-    return text + " " + units[unit];
+    return text + " " + *units[unit];
 }
 
 namespace {
@@ -65,27 +69,31 @@ SpritePtr DrawnPicture(int id) {
     const Palette& p = palettes[static_cast<unsigned>(id > 0 ? id - 1 : 0) % std::size(palettes)];
     constexpr int n = 256;
     constexpr float radius = 26;
-    auto t = std::make_shared<Texture>(n, n);
-    t->name = "scenario-" + std::to_string(id);
-    auto mix = [](Color a, Color b, float f) { return Color{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1}; };
     const float phase = static_cast<float>(id) * 1.7f;
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float fx = static_cast<float>(x), fy = static_cast<float>(y);  // y from the bottom
-            Color c = mix(p.skyBottom, p.skyTop, fy / n);
-            const float sx = fx - 170, sy = fy - 170;
-            if (sx * sx + sy * sy < 30 * 30) c = p.sun;
-            const float far = 110 + 22 * std::sin(fx * 0.03f + phase);
-            const float near = 70 + 26 * std::sin(fx * 0.021f + 2 + phase) + 8 * std::sin(fx * 0.09f);
-            if (fy < far) c = mix(p.hillFar, p.hillNear, 0.25f * (1 - fy / far));
-            if (fy < near) c = mix(p.hillNear, p.hillFar, 0.3f * fy / near);
-            // Corners: transparent outside the rounded rectangle, smooth over one pixel.
-            const float cx = std::max({radius - fx - 0.5f, fx + 0.5f - (n - radius), 0.0f});
-            const float cy = std::max({radius - fy - 0.5f, fy + 0.5f - (n - radius), 0.0f});
-            const float d = std::hypot(cx, cy) - radius;
-            c.a = std::clamp(0.5f - d, 0.0f, 1.0f);
-            t->SetPixel(x, y, c);
-        }
+    // Painted when the card is first drawn: a menu run without a window never draws it.
+    auto t = Texture::Painted(n, n, [p, phase](std::span<std::uint8_t> px) {
+        auto mix = [](Color a, Color b, float f) { return Color{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1}; };
+        auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float fx = static_cast<float>(x), fy = static_cast<float>(y);  // y from the bottom
+                Color c = mix(p.skyBottom, p.skyTop, fy / n);
+                const float sx = fx - 170, sy = fy - 170;
+                if (sx * sx + sy * sy < 30 * 30) c = p.sun;
+                const float far = 110 + 22 * std::sin(fx * 0.03f + phase);
+                const float near = 70 + 26 * std::sin(fx * 0.021f + 2 + phase) + 8 * std::sin(fx * 0.09f);
+                if (fy < far) c = mix(p.hillFar, p.hillNear, 0.25f * (1 - fy / far));
+                if (fy < near) c = mix(p.hillNear, p.hillFar, 0.3f * fy / near);
+                // Corners: transparent outside the rounded rectangle, smooth over one pixel.
+                const float cx = std::max({radius - fx - 0.5f, fx + 0.5f - (n - radius), 0.0f});
+                const float cy = std::max({radius - fy - 0.5f, fy + 0.5f - (n - radius), 0.0f});
+                const float d = std::hypot(cx, cy) - radius;
+                c.a = std::clamp(0.5f - d, 0.0f, 1.0f);
+                std::uint8_t* out = &px[(static_cast<size_t>(n - 1 - y) * n + static_cast<size_t>(x)) * 4];  // rows from the top
+                out[0] = byte(c.r), out[1] = byte(c.g), out[2] = byte(c.b), out[3] = byte(c.a);
+            }
+    });
+    t->name = "scenario-" + std::to_string(id);
     return Sprite::FromTexture(t);
 }
 
@@ -112,10 +120,11 @@ void ConfigureDatabase(ScenarioDataBase& db, World& world, const ScenarioMenu& m
     db.TemplateInitializer = services->templatePrefab.initializer;
     db.InfoPopup = menu.infoPopup;
     if (Slider* bar = menu.bar.Get()) db.barLoader = bar->GetComponent<BarLoader>();
-    db.TextTitleInternetRequired = "Connexion requise";
-    db.TextInternetRequired = "Ce parcours n'est pas encore sur l'appareil. Connectez-vous à internet pour le télécharger.";
-    db.TextTitleNetworkError = "Erreur réseau";
-    db.TextNetworkError = "Le téléchargement a échoué. Vérifiez la connexion et réessayez.";
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world, key, builtIn); };
+    db.TextTitleInternetRequired = tr("network-required-title", "Connexion requise");
+    db.TextInternetRequired = tr("menu-network-required", "Ce parcours n'est pas encore sur l'appareil. Connectez-vous à internet pour le télécharger.");
+    db.TextTitleNetworkError = tr("network-error-title", "Erreur réseau");
+    db.TextNetworkError = tr("network-error", "Le téléchargement a échoué. Vérifiez la connexion et réessayez.");
 }
 
 struct RowParts {
@@ -199,6 +208,8 @@ RowParts BuildRow(GameObject& content, const ScenarioListing& listing, ScenarioM
 
 // The panel over the list while a scenario starts: its title, the bar, the state text.
 GameObject& BuildLoadingPanel(GameObject& canvas, ScenarioMenu& menu) {
+    World& world = *canvas.GetWorld();
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world, key, builtIn); };
     RectTransform& panel = UI::CreateFill(canvas, "LoadPanel");
     UI::AddImage(panel, Color::Rgba8(12, 30, 38, 248));
     GameObject& p = panel.GetGameObject();
@@ -206,7 +217,7 @@ GameObject& BuildLoadingPanel(GameObject& canvas, ScenarioMenu& menu) {
     UI::Rounded(UI::AddImage(window, kTeal), 56);
     GameObject& w = window.GetGameObject();
     Medal(w, "\u2193", {0.5f, 1}, {0, 0}, 220, kAccent);
-    Label(w, "Heading", "Préparation du parcours", {0.5f, 1}, {0, -200}, {1160, 80}, 52, kSand);
+    Label(w, "Heading", tr("loading-heading", "Préparation du parcours"), {0.5f, 1}, {0, -200}, {1160, 80}, 52, kSand);
     Text& title = Label(w, "ScenarioTitle", "", {0.5f, 1}, {0, -300}, {1160, 110}, 80, kCream, TextAnchor::MiddleCenter, true);
     title.bestFit = true;
     title.minSize = 52;
@@ -225,14 +236,15 @@ GameObject& BuildLoadingPanel(GameObject& canvas, ScenarioMenu& menu) {
     RectTransform& pill = UI::CreateRect(w, "State", {0.5f, 1}, {0, -680}, {1060, 110});
     UI::Rounded(UI::AddImage(pill, kCream), 55).raycastTarget = false;
     RectTransform& stateRect = UI::CreateFill(pill.GetGameObject(), "Text", 10);
-    Text& stateText = UI::AddText(stateRect, "Préparation...", 50, TextAnchor::MiddleCenter, kInk);
+    Text& stateText = UI::AddText(stateRect, tr("loading-state-0", "Préparation..."), 50, TextAnchor::MiddleCenter, kInk);
     stateText.fontStyle = FontStyle::Bold;
     stateText.bestFit = true;
     stateText.minSize = 36;
-    stateRect.GetGameObject().AddComponentWith<UIScenarioDatabaseStateTextInfo>([](UIScenarioDatabaseStateTextInfo& s) {
-        s.texts = {"Préparation...", "Recherche de mises à jour...", "Téléchargement des fichiers...", "Prêt ! Bonne aventure"};
+    stateRect.GetGameObject().AddComponentWith<UIScenarioDatabaseStateTextInfo>([&](UIScenarioDatabaseStateTextInfo& s) {
+        s.texts = {tr("loading-state-0", "Préparation..."), tr("loading-state-1", "Recherche de mises à jour..."),
+                   tr("loading-state-2", "Téléchargement des fichiers..."), tr("loading-state-3", "Prêt ! Bonne aventure")};
     });
-    Label(w, "Hint", "Tout reste sur l'appareil : le parcours se jouera ensuite sans connexion.", {0.5f, 0}, {0, 110},
+    Label(w, "Hint", tr("loading-hint", "Tout reste sur l'appareil : le parcours se jouera ensuite sans connexion."), {0.5f, 0}, {0, 110},
           {1100, 120}, 42, Color::Rgba8(200, 214, 216));
     p.SetActive(false);
     return p;
@@ -240,6 +252,7 @@ GameObject& BuildLoadingPanel(GameObject& canvas, ScenarioMenu& menu) {
 
 void Build(Engine::Scene& scene) {
     World& world = scene.GetWorld();
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world, key, builtIn); };
     MenuServices* services = MenuServices::Of(world);
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     // The menu is held upright, whatever the scene before it (a landscape game left through the
@@ -254,8 +267,12 @@ void Build(Engine::Scene& scene) {
     UI::AddImage(glowB, Color::Rgba8(44, 92, 104, 70), Shapes::Disc(512)).raycastTarget = false;
 
     Label(root, "Title", "Rovanter", {0.5f, 1}, {0, -170}, {1300, 170}, 150, kCream, TextAnchor::MiddleCenter, true);
-    Label(root, "Subtitle", "Choisissez votre aventure", {0.5f, 1}, {0, -290}, {1300, 80}, 58, kAccent, TextAnchor::MiddleCenter, true);
-    Label(root, "SubtitleEnglish", "Choose your adventure", {0.5f, 1}, {0, -365}, {1300, 60}, 42, Color::Rgba8(170, 196, 200));
+    Text& subtitle = Label(root, "Subtitle", tr("menu-subtitle", "Choisissez votre aventure"), {0.5f, 1}, {0, -290}, {1300, 80}, 58, kAccent,
+                           TextAnchor::MiddleCenter, true);
+    // The invitation again for a reader of the other language; none when it would repeat the first.
+    Text& other = Label(root, "SubtitleEnglish", tr("menu-subtitle-other", "Choose your adventure"), {0.5f, 1}, {0, -365}, {1300, 60}, 42,
+                        Color::Rgba8(170, 196, 200));
+    if (other.text == subtitle.text) other.GetGameObject().SetActive(false);
 
     auto& menu = root.AddComponent<ScenarioMenu>();
     ScrollRect& list = UI::CreateScrollView(root, "List", {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -269,11 +286,11 @@ void Build(Engine::Scene& scene) {
         layout->padding = {0, 0, 10, 40};
     }
 
-    Label(root, "Footer", "Un parcours téléchargé se joue ensuite sans connexion.", {0.5f, 0}, {0, 90}, {1300, 70}, 40,
+    Label(root, "Footer", tr("menu-footer", "Un parcours téléchargé se joue ensuite sans connexion."), {0.5f, 0}, {0, 90}, {1300, 70}, 40,
           Color::Rgba8(150, 176, 180));
     GameObject& loadPanel = BuildLoadingPanel(root, menu);
     ::InfoPopup& info = BuildInfoPopup(root);
-    ::ConfirmationPopup& confirmation = BuildConfirmationPopup(root, "UninstallPopup", "Désinstaller", "Annuler");
+    ::ConfirmationPopup& confirmation = BuildConfirmationPopup(root, "UninstallPopup", tr("uninstall-confirm", "Désinstaller"), tr("uninstall-cancel", "Annuler"));
     menu.loadPanel = loadPanel;
     menu.infoPopup = info;
 
@@ -284,7 +301,7 @@ void Build(Engine::Scene& scene) {
         menu.rows.emplace_back(parts.row);
     }
     if (listings.empty())
-        Label(content, "Empty", "Aucun parcours n'est proposé pour le moment.", {0.5f, 1}, {0, 0}, {0, 200}, 54, kSand);
+        Label(content, "Empty", tr("menu-empty", "Aucun parcours n'est proposé pour le moment."), {0.5f, 1}, {0, 0}, {0, 200}, 54, kSand);
 
     // A start-up that stopped leaves its notice; closing the notice gives the list back.
     if (Button* ok = info.GetGameObject().Find("Window/OkButton")->GetComponent<Button>())
@@ -317,12 +334,15 @@ void ScenarioMenuRow::Refresh() {
     const auto data = PlatformServices::Of(GetWorld()).persistentData->Path();
     const int id = scenario ? scenario->ScenarioId : 0;
     cached_ = IsScenarioCached(data, id);
-    if (Text* label = playLabel.Get()) label->text = cached_ ? "\u25B6  Jouer" : "\u2193  Télécharger";
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(GetWorld(), key, builtIn); };
+    if (Text* label = playLabel.Get()) label->text = cached_ ? tr("menu-play", "\u25B6  Jouer") : tr("menu-download", "\u2193  Télécharger");
     if (Button* b = playButton.Get()) b->GetComponent<Image>()->color = cached_ ? kGood : kAccent;
     if (Text* s = status.Get()) {
-        if (cached_) s->text = "\u2713 Sur l'appareil";
-        else if (downloadBytes) s->text = "À télécharger \u00B7 " + FormatDownloadSize(*downloadBytes);
-        else s->text = "À télécharger";
+        if (cached_) s->text = tr("menu-on-device", "\u2713 Sur l'appareil");
+        else if (downloadBytes)
+            s->text = tr("menu-to-download", "À télécharger") + " \u00B7 " +
+                      FormatDownloadSize(*downloadBytes, {tr("size-kilo", "Ko"), tr("size-mega", "Mo"), tr("size-giga", "Go"), tr("size-decimal", ",")});
+        else s->text = tr("menu-to-download", "À télécharger");
         s->color = cached_ ? Color::Rgba8(46, 120, 66) : kInkSoft;
     }
     if (Image* chip = statusChip.Get()) chip->color = cached_ ? Color::Rgba8(214, 238, 214) : kSand;

@@ -41,8 +41,11 @@ void RegisterMenuScenes(Engine::World& world, const Engine::Settings& settings);
 
 // Both cache files of a complete download are there: the scenario plays without a request.
 bool IsScenarioCached(const std::filesystem::path& dataFolder, int scenarioId);
-// "850 Ko", "12,4 Mo", "1,2 Go" (French units and decimal comma).
-std::string FormatDownloadSize(std::uint64_t bytes);
+// "850 Ko", "12,4 Mo", "1,2 Go" (French units and decimal comma), or in the words given.
+struct DownloadSizeWords {
+    std::string kilo = "Ko", mega = "Mo", giga = "Go", decimal = ",";
+};
+std::string FormatDownloadSize(std::uint64_t bytes, const DownloadSizeWords& words = {});
 
 class ScenarioMenuRow : public Engine::Cloneable<ScenarioMenuRow> {
   public:

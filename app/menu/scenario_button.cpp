@@ -1,8 +1,10 @@
+#include "narrative/localisation/language_choice.h"
 #include "app/menu/scenario_button.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "content/download_parts.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform_services.h"
 
@@ -28,13 +30,15 @@ void ScenarioButton::DisplayInfo() {
 void ScenarioButton::UninstallButtonClicked() {
     ::ConfirmationPopup* popup = UninstallPopup.Get();
     if (popup == nullptr) return;
-    popup->SetTitleAndMessage("Attention !", "Désinstaller le parcours?");
+    Engine::World* world = &GetWorld();
+    auto tr = [world](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(*world, key, builtIn); };
+    popup->SetTitleAndMessage(tr("uninstall-title", "Attention !"), tr("uninstall-message", "Désinstaller le parcours?"));
     Engine::Ref<ScenarioButton> self(this);
     Engine::Ref<::ConfirmationPopup> confirmation(popup);
     if (Engine::Button* validate = popup->ValidateButton.Get()) {
         validate->onClick.RemoveAllListeners();
-        validate->onClick.AddListener([self, confirmation] {
-            if (confirmation) confirmation->SetTitleAndMessage("Patientez ...", "Désinstallation en cours");
+        validate->onClick.AddListener([self, confirmation, tr] {
+            if (confirmation) confirmation->SetTitleAndMessage(tr("uninstall-wait-title", "Patientez ..."), tr("uninstall-wait", "Désinstallation en cours"));
             if (!self) return;
             self->UninstalScenario();
             if (confirmation) confirmation->HidePopup();
@@ -58,6 +62,8 @@ void ScenarioButton::UninstalScenario() {
         Engine::Log::Error("[UninstalScenario] no persistent data folder; nothing removed");
         return;
     }
+    // What other parts downloaded with the scenario (the map's tiles) goes with it.
+    for (const auto& part : DownloadParts::Of(GetWorld())) part->Uninstall(GetWorld(), ScenarioId);
     const std::filesystem::path folder = data / std::to_string(ScenarioId);
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(folder, ec);

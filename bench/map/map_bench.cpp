@@ -46,12 +46,8 @@ void BM_MapFramePanning(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFramePanning)->Unit(benchmark::kMicrosecond);
 
-void BM_GeofenceFix1000Areas(benchmark::State& state) {
-    Engine::Harness h;
-    // The lines of each fix are the log's cost, not the test's.
-    const Engine::LogLevel verbosity = Engine::Log::Verbosity();
-    Engine::Log::SetVerbosity(Engine::LogLevel::Warning);
-    auto& fencing = h.world().CreateObject("fences").AddComponent<Geofencing>();
+// 1,000 enabled areas of 50 corners in a 40 x 25 grid over a town, like a big hunt's fences.
+void AddTownAreas(Geofencing& fencing) {
     for (int a = 0; a < 1000; ++a) {
         auto area = std::make_shared<GeographicArea>();
         const double lon = 6.10 + 0.003 * (a % 40), lat = 46.17 + 0.003 * (a / 40);
@@ -65,6 +61,16 @@ void BM_GeofenceFix1000Areas(benchmark::State& state) {
         fencing.GeofenceWithEvent.push_back(std::move(entry));
     }
     fencing.InitGeofences();
+}
+
+// The fence test of one fix (the entry, or none), without the log line's distance.
+void BM_GeofenceFix1000Areas(benchmark::State& state) {
+    Engine::Harness h;
+    // The lines of each fix are the log's cost, not the test's.
+    const Engine::LogLevel verbosity = Engine::Log::Verbosity();
+    Engine::Log::SetVerbosity(Engine::LogLevel::Warning);
+    auto& fencing = h.world().CreateObject("fences").AddComponent<Geofencing>();
+    AddTownAreas(fencing);
     double lon = 6.10;
     for (auto _ : state) {
         lon = lon > 6.22 ? 6.10 : lon + 0.00037;
@@ -74,6 +80,20 @@ void BM_GeofenceFix1000Areas(benchmark::State& state) {
     Engine::Log::SetVerbosity(verbosity);
 }
 BENCHMARK(BM_GeofenceFix1000Areas)->Unit(benchmark::kMicrosecond);
+
+// The distance to the nearest corner that a fix outside every area logs ("Closest Distance").
+void BM_GeofenceClosestDistance1000Areas(benchmark::State& state) {
+    Engine::Harness h;
+    auto& fencing = h.world().CreateObject("fences").AddComponent<Geofencing>();
+    AddTownAreas(fencing);
+    double lon = 6.10, sum = 0;
+    for (auto _ : state) {
+        lon = lon > 6.22 ? 6.10 : lon + 0.00037;
+        sum += fencing.ClosestSquaredKm({lon, 46.2301});
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_GeofenceClosestDistance1000Areas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,8 +8,11 @@
 // The server runs in a child process (forked before any thread exists), so the figures are the
 // client's alone. It keeps every connection open for as many requests as come and sends with
 // TCP_NODELAY: a server that closes after a few requests, or delays small writes, puts its own
-// stalls into both figures. Rounds alternate who goes first; each figure is the median of the
-// rounds with their range, and the ratio is taken round by round. Goal: ours <= 1.05 x curl.
+// stalls into both figures. Our client is made once, so its connection serves every round, as
+// the player's serves its whole download; curl is a new process each round and connects once
+// in it (the process start is in its figure, a few milliseconds of the hundreds). Rounds
+// alternate who goes first; each figure is the median of the rounds with their range, and the
+// ratio is taken round by round. Goal: ours <= 1.05 x curl.
 // Usage: net_download_bench [file count] [rounds]
 #include <httplib.h>
 #include <signal.h>

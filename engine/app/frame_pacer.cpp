@@ -10,11 +10,21 @@
 namespace Engine {
 namespace {
 
+// FNV-1a over eight bytes at a time: a frame's vertices are tens of kilobytes, hashed on every
+// paced frame. Multiplying by an odd number keeps every difference, so a picture changed in one
+// place always gets another signature.
 struct Hasher {
+    static constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t h = 14695981039346656037ull;
     void Bytes(const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            h = (h ^ word) * kPrime;
+        }
+        for (; i < size; ++i) h = (h ^ p[i]) * kPrime;
     }
     template <class T>
     void Value(const T& v) {

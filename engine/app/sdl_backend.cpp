@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "engine/app/font_library.h"
 #include "engine/app/sdl_draw_list_renderer.h"
@@ -28,6 +29,19 @@ void DefaultWindowSize(Vector2 screen, int& width, int& height) {
     const float scale = std::min(1.0f, fit);
     width = std::max(1, static_cast<int>(screen.x * scale));
     height = std::max(1, static_cast<int>(screen.y * scale));
+}
+
+// The arrows and shift: walking a position on the desktop.
+std::optional<Key> WalkingKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
+        default: return std::nullopt;
+    }
 }
 }  // namespace
 
@@ -212,11 +226,14 @@ bool SdlBackend::PumpEvents(World& world) {
             case SDLK_ESCAPE:
             case SDLK_AC_BACK: world.input.BackPressed(); break;
             case SDLK_SPACE: world.input.KeyDown(Key::Space); break;
-            default: break;
+            default:
+                if (auto key = WalkingKey(e.key.keysym.sym)) world.input.KeyDown(*key);
+                break;
             }
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_SPACE) world.input.KeyUp(Key::Space);
+            else if (auto key = WalkingKey(e.key.keysym.sym)) world.input.KeyUp(*key);
             break;
         default: break;
         }
@@ -240,9 +257,12 @@ void SdlBackend::Present(World& world) {
     BuildDrawList(world, list_);
     const bool keep = !screenshotPath_.empty() || keepFrame_;
     // The debug overlay follows bodies that the draw lists do not show: it draws every frame.
-    const std::uint64_t signature = DrawListSignature(list_) ^ (DrawListSignature(worldBeneath_) * 0x9E3779B97F4A7C15ull) ^
-                                    (DrawListSignature(worldAbove_) * 0xC2B2AE3D27D4EB4Full);
-    const bool changed = !paceByHand_ || options_.physicsDebug || pacer_.MustDraw(signature, sawEvent_);
+    // Only a frame paced by hand may be skipped, so only then is the picture's signature taken.
+    auto signature = [&] {
+        return DrawListSignature(list_) ^ (DrawListSignature(worldBeneath_) * 0x9E3779B97F4A7C15ull) ^
+               (DrawListSignature(worldAbove_) * 0xC2B2AE3D27D4EB4Full);
+    };
+    const bool changed = !paceByHand_ || options_.physicsDebug || pacer_.MustDraw(signature(), sawEvent_);
     sawEvent_ = false;
     if (changed || keep) {
         SDL_RenderSetClipRect(renderer_, nullptr);

@@ -1,11 +1,10 @@
 #include "engine/audio/audio_device.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/sdl_audio.h"
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -20,37 +19,42 @@ AudioDevice& AudioDevice::Install(World& world) {
 }
 
 AudioDevice::AudioDevice() {
+    std::string error;
+    if (LoadSdlAudio(&error) == nullptr) {
+        Log::Warning("[AudioDevice] no sound device (" + error + "), playing silently");
+        return;
+    }
     if (TryOpen()) return;
-    Log::Warning(std::string("[AudioDevice] no sound device (") + SDL_GetError() + "), playing silently");
+    Log::Warning(std::string("[AudioDevice] no sound device (") + Sdl().SDL_GetError() + "), playing silently");
     // The dummy driver consumes sound at the real pace, so clips still end when they should.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    Sdl().SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool dummy = TryOpen();
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    Sdl().SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     silent_ = true;
-    if (!dummy) Log::Warning(std::string("[AudioDevice] no silent device either: ") + SDL_GetError());
+    if (!dummy) Log::Warning(std::string("[AudioDevice] no silent device either: ") + Sdl().SDL_GetError());
 }
 
 bool AudioDevice::TryOpen() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // 512 frames (11.6 ms at 44.1 kHz) between a touch and its sound: short enough for a piano.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Sdl().Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     sdlStarted_ = true;
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    Mix_AllocateChannels(kChannels);
+    Sdl().Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    Sdl().Mix_AllocateChannels(kChannels);
     channelOwner_.assign(kChannels, 0);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    Sdl().Mix_QuerySpec(&frequency, &format, &channels);
     envelopes_.clear();
     for (int i = 0; i < kChannels; ++i) {
         envelopes_.push_back(std::make_unique<Envelope>());
         envelopes_.back()->channels = std::max(channels, 1);
     }
     rate_ = frequency;
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = Sdl().SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
     silent_ = driver_ == "dummy";
     open_ = true;
@@ -59,11 +63,11 @@ bool AudioDevice::TryOpen() {
 
 AudioDevice::~AudioDevice() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().Mix_HaltChannel(-1);
+    Sdl().Mix_HaltMusic();
+    Sdl().Mix_CloseAudio();
+    Sdl().Mix_Quit();
+    if (sdlStarted_) Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::uint64_t AudioDevice::TakeChannel(int channel) {
@@ -100,17 +104,17 @@ void AudioDevice::ApplyEnvelope(int, void* stream, int length, void* user) {
 
 int AudioDevice::StartEnvelope(float gain, float attackSeconds) {
     if (!open_) return -1;
-    const int channel = Mix_GroupAvailable(-1);
+    const int channel = Sdl().Mix_GroupAvailable(-1);
     if (channel < 0 || static_cast<size_t>(channel) >= envelopes_.size()) return -1;
     Envelope& e = *envelopes_[static_cast<size_t>(channel)];
-    Mix_UnregisterAllEffects(channel);
+    Sdl().Mix_UnregisterAllEffects(channel);
     e.restart = true;
     e.releasing = false;
     e.silent = false;
     e.target = std::clamp(gain, 0.0f, 1.0f);
     e.step = 1.0f / std::max(1.0f, attackSeconds * static_cast<float>(rate_));
     // Registered before the play, so the very first mixed samples already go through it.
-    Mix_RegisterEffect(channel, &AudioDevice::ApplyEnvelope, nullptr, &e);
+    Sdl().Mix_RegisterEffect(channel, &AudioDevice::ApplyEnvelope, nullptr, &e);
     return channel;
 }
 
@@ -146,7 +150,7 @@ void AudioDevice::OnInput(World&) {
         if (!e.releasing || !e.silent) continue;
         e.releasing = false;
         e.silent = false;
-        Mix_HaltChannel(static_cast<int>(i));
+        Sdl().Mix_HaltChannel(static_cast<int>(i));
     }
 }
 

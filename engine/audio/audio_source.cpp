@@ -1,10 +1,10 @@
 #include "engine/audio/audio_source.h"
 
-#include <SDL2/SDL_mixer.h>
 
 #include <cmath>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/sdl_audio.h"
 #include "engine/core/world.h"
 
 namespace Engine {
@@ -31,8 +31,8 @@ void AudioSource::ApplyVolume() const {
         return;
     }
     const int v = static_cast<int>(std::lround(Mathf::Clamp01(volume) * master * MIX_MAX_VOLUME));
-    if (music_) Mix_VolumeMusic(v);
-    else Mix_Volume(channel_, v);
+    if (music_) Sdl().Mix_VolumeMusic(v);
+    else Sdl().Mix_Volume(channel_, v);
 }
 
 void AudioSource::Play() {
@@ -42,7 +42,7 @@ void AudioSource::Play() {
     paused_ = false;
     if (clip->Music()) {
         music_ = true;
-        if (Mix_PlayMusic(clip->Music(), loop ? -1 : 1) != 0) return;
+        if (Sdl().Mix_PlayMusic(clip->Music(), loop ? -1 : 1) != 0) return;
         play_ = device->TakeMusic();
     } else {
         music_ = false;
@@ -50,17 +50,17 @@ void AudioSource::Play() {
         if (smoothGain) {
             const int free = device->StartEnvelope(Mathf::Clamp01(volume) * device->MasterVolume(), attackSeconds);
             if (free < 0) return;
-            channel_ = Mix_PlayChannel(free, clip->Chunk(), loop ? -1 : 0);
+            channel_ = Sdl().Mix_PlayChannel(free, clip->Chunk(), loop ? -1 : 0);
             if (channel_ < 0) {
-                Mix_UnregisterAllEffects(free);  // a later plain play of this channel must not inherit it
+                Sdl().Mix_UnregisterAllEffects(free);  // a later plain play of this channel must not inherit it
                 return;
             }
-            Mix_Volume(channel_, MIX_MAX_VOLUME);
+            Sdl().Mix_Volume(channel_, MIX_MAX_VOLUME);
             envelope_ = true;
             play_ = device->TakeChannel(channel_);
             return;
         }
-        channel_ = Mix_PlayChannel(-1, clip->Chunk(), loop ? -1 : 0);
+        channel_ = Sdl().Mix_PlayChannel(-1, clip->Chunk(), loop ? -1 : 0);
         if (channel_ < 0) return;  // every channel is busy: the sound is dropped, as on a phone
         play_ = device->TakeChannel(channel_);
     }
@@ -70,8 +70,8 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     if (StillMine()) {
         if (envelope_) Device()->ReleaseEnvelope(channel_, releaseSeconds);
-        else if (music_) Mix_HaltMusic();
-        else Mix_HaltChannel(channel_);
+        else if (music_) Sdl().Mix_HaltMusic();
+        else Sdl().Mix_HaltChannel(channel_);
     }
     play_ = 0;
     channel_ = -1;
@@ -81,21 +81,21 @@ void AudioSource::Stop() {
 
 void AudioSource::Pause() {
     if (!StillMine()) return;
-    if (music_) Mix_PauseMusic();
-    else Mix_Pause(channel_);
+    if (music_) Sdl().Mix_PauseMusic();
+    else Sdl().Mix_Pause(channel_);
     paused_ = true;
 }
 
 void AudioSource::UnPause() {
     if (!StillMine() || !paused_) return;
-    if (music_) Mix_ResumeMusic();
-    else Mix_Resume(channel_);
+    if (music_) Sdl().Mix_ResumeMusic();
+    else Sdl().Mix_Resume(channel_);
     paused_ = false;
 }
 
 bool AudioSource::isPlaying() const {
     if (!StillMine() || paused_) return false;
-    return music_ ? Mix_PlayingMusic() != 0 : Mix_Playing(channel_) != 0;
+    return music_ ? Sdl().Mix_PlayingMusic() != 0 : Sdl().Mix_Playing(channel_) != 0;
 }
 
 void AudioSource::OnEnable() {

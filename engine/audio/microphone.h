@@ -46,6 +46,7 @@ private:
     std::int64_t captured_ = 0;
     float level_ = 0, peak_ = 0;
     std::string error_;
+    std::string loadError_;  // why SDL's sound could not be loaded
 };
 
 }  // namespace Engine

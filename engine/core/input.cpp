@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 
@@ -142,6 +143,7 @@ void Input::BeginFrame() {
     pendingSubmit_ = false;
     back_ = pendingBack_;
     pendingBack_ = false;
+    for (int k = 0; k < kKeyCount; ++k) presses_[k] = std::exchange(pendingPresses_[k], 0);
 }
 
 }  // namespace Engine

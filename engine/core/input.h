@@ -16,8 +16,10 @@
 
 namespace Engine {
 
-// Keys that games read as held (the desktop's stand-ins for a device sensor).
-enum class Key { Space };
+// Keys that games read as held or pressed (the desktop's stand-ins for a device sensor: the
+// space bar for a breath, the arrows and shift for walking with a GPS).
+enum class Key { Space, Left, Right, Up, Down, Shift };
+inline constexpr int kKeyCount = 6;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -40,7 +42,11 @@ public:
     void Backspace() { ++pendingBackspaces_; }
     void SubmitPressed() { pendingSubmit_ = true; }
     void BackPressed() { pendingBack_ = true; }
-    void KeyDown(Key key) { held_[static_cast<int>(key)] = true; }
+    // A key going down (again while held, for the keyboard's repeats) counts as a press.
+    void KeyDown(Key key) {
+        held_[static_cast<int>(key)] = true;
+        ++pendingPresses_[static_cast<int>(key)];
+    }
     void KeyUp(Key key) { held_[static_cast<int>(key)] = false; }
     // Wheel notches (positive: away from the user, which zooms in) with the mouse position.
     void Wheel(float notches, Vector2 position);
@@ -70,6 +76,7 @@ public:
     bool SubmitThisFrame() const { return submit_; }
     bool BackThisFrame() const { return back_; }
     bool KeyHeld(Key key) const { return held_[static_cast<int>(key)]; }
+    int KeyPressesThisFrame(Key key) const { return presses_[static_cast<int>(key)]; }
     // Wheel notches of this frame along y, and where the mouse was.
     float ScrollThisFrame() const { return scroll_; }
     Vector2 ScrollPosition() const { return scrollPosition_; }
@@ -86,7 +93,8 @@ private:
     int pendingBackspaces_ = 0, backspaces_ = 0;
     bool pendingSubmit_ = false, submit_ = false;
     bool pendingBack_ = false, back_ = false;
-    bool held_[1] = {};
+    bool held_[kKeyCount] = {};
+    int pendingPresses_[kKeyCount] = {}, presses_[kKeyCount] = {};
 
     struct Emulation {
         bool active = false;

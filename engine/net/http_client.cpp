@@ -1,6 +1,6 @@
 #include "engine/net/http_client.h"
 
-#include <curl/curl.h>
+#include "engine/net/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +16,7 @@ CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
 
 void GlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { Curl().curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 bool IEquals(std::string_view a, std::string_view b) {
@@ -33,14 +33,14 @@ size_t OnWrite(char* bytes, size_t size, size_t count, void* user) {
     if (!t.bodyStarted) {
         t.bodyStarted = true;
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         char* location = nullptr;
-        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        Curl().curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
         // The body of a redirect that will be followed belongs to no one.
         t.discardBody = status >= 300 && status < 400 && location;
         if (!t.discardBody) {
             curl_off_t announced = -1;
-            curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            Curl().curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
             if (announced > 0 && static_cast<std::uint64_t>(announced) > t.maxBodyBytes) {
                 t.failReason = "response of " + std::to_string(announced) + " bytes exceeds the size cap of " +
                                std::to_string(t.maxBodyBytes) + " bytes";
@@ -73,10 +73,15 @@ std::shared_ptr<detail::Transfer> Failed(std::shared_ptr<detail::Transfer> t, st
 
 }  // namespace
 
-HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {
-    GlobalInit();
-    platform_ = UrlOrigin::Parse(settings_.platformBase);
-    multi_ = curl_multi_init();
+HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {}
+
+// Parsed at the first request, like everything else that needs curl.
+const std::optional<UrlOrigin>& HttpClient::Platform() {
+    if (!platformParsed_) {
+        platform_ = UrlOrigin::Parse(settings_.platformBase);
+        platformParsed_ = true;
+    }
+    return platform_;
 }
 
 HttpClient::~HttpClient() {
@@ -85,12 +90,12 @@ HttpClient::~HttpClient() {
     for (auto& t : active) {
         t->result = RequestResult::ConnectionError;
         t->error = "aborted: the HTTP client shut down";
-        curl_multi_remove_handle(Multi(multi_), t->easy);
-        curl_easy_cleanup(t->easy);
+        Curl().curl_multi_remove_handle(Multi(multi_), t->easy);
+        Curl().curl_easy_cleanup(t->easy);
         t->easy = nullptr;
         t->client = nullptr;
     }
-    curl_multi_cleanup(Multi(multi_));
+    if (multi_) Curl().curl_multi_cleanup(Multi(multi_));
 }
 
 HttpRequest HttpClient::Get(std::string url, std::vector<HttpHeader> headers, std::unique_ptr<DownloadHandler> handler) {
@@ -101,44 +106,54 @@ HttpRequest HttpClient::Get(std::string url, std::vector<HttpHeader> headers, st
     t->handler = handler ? std::move(handler) : std::make_unique<MemoryDownloadHandler>();
     t->maxBodyBytes = settings_.maxBodyBytes;
 
+    std::string noCurl;
+    if (LoadCurl(&noCurl) == nullptr) return HttpRequest(Failed(t, noCurl));
     auto origin = UrlOrigin::Parse(url);
     if (!origin) return HttpRequest(Failed(t, "not an absolute URL: " + url));
+    const std::optional<UrlOrigin>& platform = Platform();
     if (origin->scheme == "file") {
-        if (!platform_ || platform_->scheme != "file")
+        if (!platform || platform->scheme != "file")
             return HttpRequest(Failed(t, "file URLs are served only for a file:// platform: " + url));
     } else if (!IsHttp(*origin)) {
         return HttpRequest(Failed(t, "unsupported URL scheme: " + url));
     }
 
-    CURL* easy = curl_easy_init();
+    // The library's global state (TLS among it) and the set of transfers are made for the first
+    // request: a run that downloads nothing (the menu, an offline start) never sets them up.
+    if (!multi_) {
+        GlobalInit();
+        multi_ = Curl().curl_multi_init();
+        if (!multi_) return HttpRequest(Failed(t, "could not create a transfer"));
+    }
+    CURL* easy = Curl().curl_easy_init();
     if (!easy) return HttpRequest(Failed(t, "could not create a transfer"));
     t->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnWrite);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->curlError);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    const bool filePlatform = platform_ && platform_->scheme == "file";
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, filePlatform ? "file,http,https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, settings_.lowSpeedLimitBytesPerSecond);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedTimeSeconds);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Rovanter/0.1");
+    Curl().curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    Curl().curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    Curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnWrite);
+    Curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    Curl().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->curlError);
+    Curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    const bool filePlatform = platform && platform->scheme == "file";
+    Curl().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, filePlatform ? "file,http,https" : "http,https");
+    Curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings_.caFile.empty()) Curl().curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
+    Curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings_.connectTimeoutMs);
+    Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, settings_.lowSpeedLimitBytesPerSecond);
+    Curl().curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, settings_.lowSpeedTimeSeconds);
+    Curl().curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings_.maxBodyBytes));
+    Curl().curl_easy_setopt(easy, CURLOPT_USERAGENT, "Rovanter/0.1");
     // Larger socket reads: fewer system calls and callbacks per megabyte of asset.
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+    Curl().curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     if (!ApplyHeaders(*t)) {
-        curl_easy_cleanup(easy);
+        Curl().curl_easy_cleanup(easy);
         t->easy = nullptr;
         return HttpRequest(Failed(t, "could not set the request headers"));
     }
-    if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    if (Curl().curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
+        Curl().curl_easy_cleanup(easy);
         t->easy = nullptr;
         return HttpRequest(Failed(t, "could not start the transfer"));
     }
@@ -149,8 +164,9 @@ HttpRequest HttpClient::Get(std::string url, std::vector<HttpHeader> headers, st
 
 bool HttpClient::ApplyHeaders(detail::Transfer& t) {
     auto origin = UrlOrigin::Parse(t.currentUrl);
-    const bool platformOrigin = origin && platform_ && *origin == *platform_;
-    if (t.headerList) curl_slist_free_all(t.headerList);
+    const std::optional<UrlOrigin>& platform = Platform();
+    const bool platformOrigin = origin && platform && *origin == *platform;
+    if (t.headerList) Curl().curl_slist_free_all(t.headerList);
     t.headerList = nullptr;
     for (const auto& h : t.headers) {
         if (IEquals(h.name, "authorization") && !platformOrigin) {
@@ -159,35 +175,35 @@ bool HttpClient::ApplyHeaders(detail::Transfer& t) {
             continue;
         }
         std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
-        curl_slist* next = curl_slist_append(t.headerList, line.c_str());
+        curl_slist* next = Curl().curl_slist_append(t.headerList, line.c_str());
         if (!next) return false;
         t.headerList = next;
     }
-    return curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headerList) == CURLE_OK;
+    return Curl().curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headerList) == CURLE_OK;
 }
 
 void HttpClient::Poll() {
     if (active_.empty()) return;
     int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
+    Curl().curl_multi_perform(Multi(multi_), &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left)) {
+    while (CURLMsg* msg = Curl().curl_multi_info_read(Multi(multi_), &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         detail::Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        Curl().curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         if (t) Finish(*t, msg->data.result);
     }
 }
 
 void HttpClient::Wait(int timeoutMs) {
     if (active_.empty()) return;
-    curl_multi_poll(Multi(multi_), nullptr, 0, timeoutMs, nullptr);
+    Curl().curl_multi_poll(Multi(multi_), nullptr, 0, timeoutMs, nullptr);
     Poll();
 }
 
 void HttpClient::Finish(detail::Transfer& t, int curlCode) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     t.responseCode = status;
     if (curlCode != CURLE_OK) {
         t.result = RequestResult::ConnectionError;
@@ -195,13 +211,13 @@ void HttpClient::Finish(detail::Transfer& t, int curlCode) {
         else if (curlCode == CURLE_FILESIZE_EXCEEDED)
             t.error = "response exceeds the size cap of " + std::to_string(t.maxBodyBytes) + " bytes";
         else if (t.curlError[0]) t.error = t.curlError;
-        else t.error = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        else t.error = Curl().curl_easy_strerror(static_cast<CURLcode>(curlCode));
         Release(t);
         return;
     }
     if (status >= 300 && status < 400) {
         char* location = nullptr;
-        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        Curl().curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
         if (location) {
             if (FollowRedirect(t, location)) return;
             Release(t);
@@ -235,18 +251,18 @@ bool HttpClient::FollowRedirect(detail::Transfer& t, const std::string& location
         t.error = "redirect to a refused URL: " + location;
         return false;
     }
-    curl_multi_remove_handle(Multi(multi_), t.easy);
+    Curl().curl_multi_remove_handle(Multi(multi_), t.easy);
     t.currentUrl = location;
     t.bodyStarted = false;
     t.discardBody = false;
     t.bodyBytes = 0;
     t.curlError[0] = '\0';
-    curl_easy_setopt(t.easy, CURLOPT_URL, t.currentUrl.c_str());
+    Curl().curl_easy_setopt(t.easy, CURLOPT_URL, t.currentUrl.c_str());
     if (!ApplyHeaders(t)) {
         t.error = "could not set the request headers";
         return false;
     }
-    if (curl_multi_add_handle(Multi(multi_), t.easy) != CURLM_OK) {
+    if (Curl().curl_multi_add_handle(Multi(multi_), t.easy) != CURLM_OK) {
         t.error = "could not start the transfer";
         return false;
     }
@@ -264,8 +280,8 @@ void HttpClient::Abort(detail::Transfer& t, const std::string& reason) {
 
 void HttpClient::Release(detail::Transfer& t) {
     if (t.easy) {
-        curl_multi_remove_handle(Multi(multi_), t.easy);
-        curl_easy_cleanup(t.easy);
+        Curl().curl_multi_remove_handle(Multi(multi_), t.easy);
+        Curl().curl_easy_cleanup(t.easy);
         t.easy = nullptr;
     }
     t.client = nullptr;

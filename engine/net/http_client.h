@@ -67,7 +67,9 @@ private:
     bool ApplyHeaders(detail::Transfer& transfer);
 
     HttpSettings settings_;
+    const std::optional<UrlOrigin>& Platform();
     std::optional<UrlOrigin> platform_;
+    bool platformParsed_ = false;
     void* multi_ = nullptr;
     std::vector<std::shared_ptr<detail::Transfer>> active_;
 };

@@ -2,7 +2,7 @@
 // flight. Not part of the module's interface.
 #pragma once
 
-#include <curl/curl.h>
+#include "engine/net/curl_library.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,7 @@ struct Transfer {
     std::uint64_t maxBodyBytes = 0;
 
     ~Transfer() {
-        if (headerList) curl_slist_free_all(headerList);
+        if (headerList) Curl().curl_slist_free_all(headerList);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "engine/net/url_origin.h"
 
-#include <curl/curl.h>
+#include "engine/net/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@ namespace Engine {
 namespace {
 
 struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { Curl().curl_url_cleanup(u); }
 };
 
 std::string Lower(std::string s) {
@@ -20,20 +20,22 @@ std::string Lower(std::string s) {
 
 std::optional<std::string> Part(CURLU* url, CURLUPart part, unsigned flags) {
     char* value = nullptr;
-    if (curl_url_get(url, part, &value, flags) != CURLUE_OK) return std::nullopt;
+    if (Curl().curl_url_get(url, part, &value, flags) != CURLUE_OK) return std::nullopt;
     std::string out(value);
-    curl_free(value);
+    Curl().curl_free(value);
     return out;
 }
 
 }  // namespace
 
 std::optional<UrlOrigin> UrlOrigin::Parse(std::string_view text) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    const CurlLibrary* curl = LoadCurl();
+    if (curl == nullptr) return std::nullopt;  // without curl nothing can be fetched from it either
+    std::unique_ptr<CURLU, UrlDeleter> url(curl->curl_url());
     if (!url) return std::nullopt;
     std::string owned(text);
     // No guessing of a scheme: "evil.example/x" is not an absolute URL.
-    if (curl_url_set(url.get(), CURLUPART_URL, owned.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (curl->curl_url_set(url.get(), CURLUPART_URL, owned.c_str(), 0) != CURLUE_OK) return std::nullopt;
     auto scheme = Part(url.get(), CURLUPART_SCHEME, 0);
     if (!scheme) return std::nullopt;
     UrlOrigin origin;

@@ -44,6 +44,15 @@ Collider2D* ColliderOf(const b2Fixture* f) {
 LayerMask Bit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
 }  // namespace
 
+// A rectangle's pose in physics space, as read before a step.
+struct PhysicsBodyPose {
+    bool ok = false;
+    Vector2 position;
+    float angle = 0;  // degrees
+    Vector2 scale{1, 1};
+    Rect rect;  // the rectangle in its local space (pivot at the origin)
+};
+
 // A Box2D body and the object it stands for: a Rigidbody2D's body, or the static body of a
 // collider that has none.
 struct PhysicsBodyLink {
@@ -65,13 +74,7 @@ struct PhysicsBodyLink {
     float lastAngle = 0;
 
     // Pose read before the step.
-    struct Pose {
-        bool ok = false;
-        Vector2 position;
-        float angle = 0;  // degrees
-        Vector2 scale{1, 1};
-        Rect rect;  // the rectangle in its local space (pivot at the origin)
-    };
+    using Pose = PhysicsBodyPose;
 
     void RefreshSpace() {
         GameObject* parent = object->Parent();
@@ -149,6 +152,14 @@ struct PhysicsSystem::SceneSpace {
     }
     std::vector<Event> events;
     std::int64_t step = 0;
+    // Each link's pose before the step, kept between steps so that no step allocates it.
+    struct Before {
+        Vector2 position;
+        float angle = 0;
+        b2Vec2 velocity{0, 0};
+        bool restoreVelocity = false;
+    };
+    std::vector<Before> before;
 };
 
 namespace {
@@ -355,9 +366,10 @@ void PhysicsSystem::DetachCollider(Collider2D& c) {
     if (link->rigidbody == nullptr && link->colliders.empty()) DestroyLink(link);
 }
 
-void PhysicsSystem::RebuildShape(Collider2D& c) {
+void PhysicsSystem::RebuildShape(Collider2D& c) { RebuildShape(c, c.link_->Read()); }
+
+void PhysicsSystem::RebuildShape(Collider2D& c, const PhysicsBodyLink::Pose& pose) {
     PhysicsBodyLink& link = *c.link_;
-    const PhysicsBodyLink::Pose pose = link.Read();
     Collider2D::ShapeKey key{c.shape, c.isTrigger, {}, {}, c.offset, c.density, c.friction, c.restitution, c.points};
     const Rect r = pose.ok ? pose.rect : Rect{-50, -50, 100, 100};
     key.size = Vector2::Scale(r.size(), pose.scale);
@@ -416,13 +428,9 @@ void PhysicsSystem::OnFixedStep(World& world) {
 
     for (auto& spacePtr : spaces_) {
         SceneSpace& space = *spacePtr;
-        struct Before {
-            Vector2 position;
-            float angle;
-            b2Vec2 velocity;
-            bool restoreVelocity;
-        };
-        std::vector<Before> before(space.links.size());
+        using Before = SceneSpace::Before;
+        std::vector<Before>& before = space.before;
+        before.assign(space.links.size(), Before{});
         for (size_t i = 0; i < space.links.size(); ++i) {
             PhysicsBodyLink& link = *space.links[i];
             const PhysicsBodyLink::Pose pose = link.Read();
@@ -431,7 +439,7 @@ void PhysicsSystem::OnFixedStep(World& world) {
             b.angle = pose.ok ? pose.angle : link.body->GetAngle() * Mathf::Rad2Deg;
             b.restoreVelocity = false;
             if (!pose.ok) continue;
-            for (Collider2D* c : link.colliders) RebuildShape(*c);
+            for (Collider2D* c : link.colliders) RebuildShape(*c, pose);
             const bool moved = Vector2::Distance(pose.position, link.lastPosition) > kMovedUnits ||
                                std::fabs(WrapDegrees(pose.angle - link.lastAngle)) > kMovedDegrees;
             Rigidbody2D* rb = link.rigidbody;
@@ -497,6 +505,7 @@ void PhysicsSystem::OnFixedStep(World& world) {
         space.CompactPairs();
         for (const auto& pair : space.pairs) {
             if (pair.trigger || pair.began == space.step || !pair.a || !pair.b) continue;
+            if (!pair.a->collisionStay.HasListeners() && !pair.b->collisionStay.HasListeners()) continue;
             if (!pair.contact->IsTouching()) continue;
             space.events.push_back({Event::Kind::Stay, Describe(pair.contact, pair.a.Get(), pair.b.Get())});
         }
@@ -511,16 +520,20 @@ void PhysicsSystem::Deliver(SceneSpace& space) {
     events.swap(space.events);
     for (const Event& e : events) {
         for (int side = 0; side < 2; ++side) {
-            Collision2D c = side == 0 ? e.forA : Flip(e.forA);
-            Collider2D* self = c.collider.Get();
-            Collider2D* other = c.other.Get();
+            // Checked again for each side: the first side's listener may have destroyed either.
+            Collider2D* self = (side == 0 ? e.forA.collider : e.forA.other).Get();
+            Collider2D* other = (side == 0 ? e.forA.other : e.forA.collider).Get();
             if (self == nullptr || other == nullptr) break;
-            switch (e.kind) {
-                case Event::Kind::Enter: self->collisionEnter.Invoke(c); break;
-                case Event::Kind::Stay: self->collisionStay.Invoke(c); break;
-                case Event::Kind::Exit: self->collisionExit.Invoke(c); break;
-                case Event::Kind::TriggerEnter: self->triggerEnter.Invoke(*other); break;
-                case Event::Kind::TriggerExit: self->triggerExit.Invoke(*other); break;
+            EventList<const Collision2D&>* list = e.kind == Event::Kind::Enter  ? &self->collisionEnter
+                                                  : e.kind == Event::Kind::Stay ? &self->collisionStay
+                                                  : e.kind == Event::Kind::Exit ? &self->collisionExit
+                                                                                : nullptr;
+            if (list == nullptr) {
+                (e.kind == Event::Kind::TriggerEnter ? self->triggerEnter : self->triggerExit).Invoke(*other);
+            } else if (list->HasListeners()) {
+                // Only the second side needs a copy turned round.
+                if (side == 0) list->Invoke(e.forA);
+                else list->Invoke(Flip(e.forA));
             }
         }
     }

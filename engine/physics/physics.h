@@ -19,8 +19,8 @@
 //
 // Contacts are gathered during the step and delivered after it (never from inside it, so a
 // listener may move, disable or destroy anything). Per step: enters and exits in the order the
-// step found them, then a stay for every pair still touching that did not just begin, in the
-// order the pairs began. Each pair is told to the collider made first, then to the other. A
+// step found them, then a stay for every pair still touching that did not just begin and one of
+// whose colliders listens for stays when the step ends, in the order the pairs began. Each pair is told to the collider made first, then to the other. A
 // listener never sees a destroyed collider: events whose colliders died meanwhile are dropped.
 // Triggers (isTrigger) report enter and exit only, and at least one of the two must be on a
 // dynamic body. Two colliders meet when the layer matrix lets their objects' layers collide.
@@ -44,6 +44,7 @@ class Collider2D;
 class Rigidbody2D;
 class PhysicsSystem;
 struct PhysicsBodyLink;
+struct PhysicsBodyPose;
 
 inline constexpr float kUnitsPerMetre = 100;
 
@@ -245,6 +246,7 @@ private:
     void AttachCollider(Collider2D& collider);
     void DetachCollider(Collider2D& collider);
     void RebuildShape(Collider2D& collider);
+    void RebuildShape(Collider2D& collider, const PhysicsBodyPose& pose);
     void RefilterAll();
     void Deliver(SceneSpace& space);
 

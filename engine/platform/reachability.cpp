@@ -32,13 +32,15 @@ bool HasNetworkInterfaceUp() {
     return found;
 }
 
-DesktopReachability::DesktopReachability(std::string platformBase, bool offline) : offline_(offline) {
-    auto origin = UrlOrigin::Parse(platformBase);
-    platformIsLocal_ = origin && (origin->scheme == "file" || IsLoopbackHost(origin->host));
-}
+DesktopReachability::DesktopReachability(std::string platformBase, bool offline)
+    : offline_(offline), platformBase_(std::move(platformBase)) {}
 
 bool DesktopReachability::IsInternetReachable() const {
     if (offline_) return false;
+    std::call_once(parsed_, [this] {
+        auto origin = UrlOrigin::Parse(platformBase_);
+        platformIsLocal_ = origin && (origin->scheme == "file" || IsLoopbackHost(origin->host));
+    });
     return platformIsLocal_ || HasNetworkInterfaceUp();
 }
 

@@ -3,6 +3,7 @@
 // system's connectivity service, tests set the answer.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 namespace Engine {
@@ -22,7 +23,11 @@ public:
 
 private:
     bool offline_;
-    bool platformIsLocal_;
+    std::string platformBase_;
+    // Whether the platform is a file tree or a loopback server, told at the first question
+    // (parsing the address loads the network library).
+    mutable std::once_flag parsed_;
+    mutable bool platformIsLocal_ = false;
 };
 
 // Answers what the test sets.

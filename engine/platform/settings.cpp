@@ -1,6 +1,9 @@
 #include "engine/platform/settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -92,7 +95,44 @@ public:
         if (key == "max_picture_side") return Number(s_.maxPictureSide, value, where), true;
         if (key == "picture_budget_bytes") return Number(s_.pictureBudgetBytes, value, where), true;
         if (key == "scenario") return Scenario(value, where), true;
+        if (key == "tile_url") return TileUrl(value, where), true;
+        if (key == "steady_geofence") return Boolean(s_.steadyGeofence, value, where), true;
+        if (key == "gpsd") return Gpsd(value, where), true;
         return false;
+    }
+
+    // The map checks the whole template before any request; here only what it talks to.
+    void TileUrl(const std::string& value, const std::string& where) {
+        auto origin = UrlOrigin::Parse(value);
+        if (!value.empty() && (!origin || (origin->scheme != "http" && origin->scheme != "https" && origin->scheme != "file"))) {
+            errors_.push_back(where + ": the tile address must be an http, https or file URL: " + value);
+            return;
+        }
+        s_.tileUrl = value;
+    }
+
+    void Boolean(bool& target, const std::string& value, const std::string& where) {
+        std::string lower;
+        for (char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "true") target = true;
+        else if (lower == "false") target = false;
+        else errors_.push_back(where + ": expected true or false, got \"" + value + "\"");
+    }
+
+    // host:port, each a plain name or number: the value is handed to libgps as it is.
+    void Gpsd(const std::string& value, const std::string& where) {
+        const auto colon = value.rfind(':');
+        const std::string host = colon == std::string::npos ? value : value.substr(0, colon);
+        const std::string port = colon == std::string::npos ? "2947" : value.substr(colon + 1);
+        const bool hostOk = !host.empty() && host.size() < 254 && std::all_of(host.begin(), host.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+        });
+        const auto portNumber = PositiveNumber<long>(port);
+        if (!value.empty() && (!hostOk || !portNumber || *portNumber > 65535)) {
+            errors_.push_back(where + ": expected HOST:PORT for gpsd, got \"" + value + "\"");
+            return;
+        }
+        s_.gpsd = value.empty() ? std::string() : host + ":" + port;
     }
 
     void Platform(const std::string& value, const std::string& where) {
@@ -177,6 +217,9 @@ const std::pair<const char*, const char*> kVariables[] = {
     {"ROVANTER_MAX_FILE_BYTES", "max_file_bytes"},
     {"ROVANTER_MAX_PICTURE_SIDE", "max_picture_side"},
     {"ROVANTER_PICTURE_BUDGET_BYTES", "picture_budget_bytes"},
+    {"ROVANTER_TILE_URL", "tile_url"},
+    {"ROVANTER_STEADY_GEOFENCE", "steady_geofence"},
+    {"ROVANTER_GPSD", "gpsd"},
 };
 
 }  // namespace
@@ -214,6 +257,9 @@ std::vector<ScenarioListing> DefaultScenarioListings() {
         {8, "La lettre du phare", "A story told by the lighthouse keeper",
          "La gardienne du phare vous raconte, en paroles et en bande dessinée, l'histoire d'une lettre que la mer "
          "a gardée des années.\n\nThe lighthouse keeper tells the story of a letter the sea kept for years."},
+        {9, "L'auberge du Vieux Tonneau", "A sliding puzzle and two recipes at the village inn",
+         "Dégagez la charrette de la cave encombrée, puis cuisinez avec l'aubergiste : la soupe du pêcheur se fait "
+         "dans l'ordre, le gâteau aux pommes comme on veut.\n\nClear the inn's cellar and cook two recipes."},
         {10, "L'atelier de l'image", "A souvenir photo and a colouring page",
          "Prenez-vous en photo dans le cadre doré du photomaton, puis mettez en couleurs le phare du port : deux "
          "souvenirs à garder dans vos images.\n\nA souvenir photo in a golden frame, then a lighthouse to colour in."},
@@ -285,6 +331,13 @@ LoadedSettings LoadSettings(const SettingsSources& sources) {
         applier.Number(s.pictureBudgetBytes, std::to_string(*f.pictureBudgetBytes), "--picture-budget-bytes");
     if (f.tokenFile)
         if (auto token = ReadTokenFile(*f.tokenFile, out.errors)) s.token = *token;
+    if (f.tileUrl) applier.TileUrl(*f.tileUrl, "--tile-url");
+    if (f.gpsd) applier.Gpsd(*f.gpsd, "--gpsd");
+    if (f.locationFile) s.locationFile = *f.locationFile;
+    if (f.locationSpeed) {
+        if (std::isfinite(*f.locationSpeed) && *f.locationSpeed > 0 && *f.locationSpeed <= 1000) s.locationSpeed = *f.locationSpeed;
+        else out.errors.push_back("--location-speed: expected a factor above 0 and at most 1000");
+    }
     s.offline = f.offline;
     if (f.cameraFile) {
         std::error_code ec;

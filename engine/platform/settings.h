@@ -12,6 +12,10 @@
 //   max_file_bytes      ROVANTER_MAX_FILE_BYTES       --max-file-bytes N
 //   max_picture_side    ROVANTER_MAX_PICTURE_SIDE     --max-picture-side N
 //   picture_budget_bytes ROVANTER_PICTURE_BUDGET_BYTES --picture-budget-bytes N
+//   tile_url            ROVANTER_TILE_URL             --tile-url TEMPLATE
+//   steady_geofence     ROVANTER_STEADY_GEOFENCE      (true or false)
+//   gpsd                ROVANTER_GPSD                 --gpsd HOST:PORT
+//                                                     --location FILE, --location-speed X
 //   (access token)      ROVANTER_TOKEN                --token-file FILE
 //                                                     --offline
 //   scenario            (one line per scenario of the menu, see ScenarioListing)
@@ -62,6 +66,15 @@ struct Settings {
     // A picture or video file shown as the camera (desktop play, rehearsal); empty: the devices.
     std::filesystem::path cameraFile;
     std::vector<ScenarioListing> scenarios = DefaultScenarioListings();
+    // The map: the tile address ("{z}", "{x}", "{y}"; http, https or file; empty: the
+    // platform's own tiles), the steady geofence rule for real GPS, and where the position
+    // comes from: a gpsd daemon (host:port), or a recorded NMEA or GPX track replayed
+    // `locationSpeed` times faster. Neither: the desktop's stand-ins (touch, arrow keys).
+    std::string tileUrl;
+    bool steadyGeofence = false;
+    std::string gpsd;
+    std::filesystem::path locationFile;
+    double locationSpeed = 1;
 
     // The value of the "authorization" header of the document requests.
     std::string AuthorizationHeaderValue() const { return "Bearer " + token; }
@@ -78,6 +91,10 @@ struct SettingsOverrides {
     std::optional<std::uint64_t> maxFileBytes;
     std::optional<int> maxPictureSide;
     std::optional<std::uint64_t> pictureBudgetBytes;
+    std::optional<std::string> tileUrl;
+    std::optional<std::string> gpsd;
+    std::optional<std::filesystem::path> locationFile;
+    std::optional<double> locationSpeed;
     bool offline = false;
     std::optional<std::filesystem::path> cameraFile;
 };

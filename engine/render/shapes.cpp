@@ -12,16 +12,17 @@ std::mutex cacheMutex;
 // Coverage of a pixel by a shape whose signed distance is `d` (negative inside).
 float Coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
 
+// Drawn when first shown (Texture::Painted): most shapes asked for during start-up are never drawn.
 TexturePtr Paint(int w, int h, float (*distance)(float x, float y, float a, float b, float r), float a, float b, float r) {
-    auto t = std::make_shared<Texture>(w, h);
-    auto px = t->MutablePixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float alpha = Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, a, b, r));
-            std::uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(alpha * 255.0f + 0.5f);
-        }
+    auto t = Texture::Painted(w, h, [=](std::span<std::uint8_t> px) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float alpha = Coverage(distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, a, b, r));
+                std::uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(alpha * 255.0f + 0.5f);
+            }
+    });
     t->filterMode = FilterMode::Bilinear;
     return t;
 }

@@ -115,12 +115,46 @@ Texture::~Texture() {
     for (auto* o : observers().list) o->OnTextureDestroyed(id_);
 }
 
+std::shared_ptr<Texture> Texture::Painted(int width, int height, std::function<void(std::span<std::uint8_t>)> paint) {
+    auto texture = std::make_shared<Texture>(0, 0);
+    texture->width_ = std::max(width, 0);
+    texture->height_ = std::max(height, 0);
+    texture->painter_ = std::move(paint);
+    texture->painted_ = texture->painter_ == nullptr;
+    return texture;
+}
+
+void Texture::Paint() const {
+    if (painted_.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(paintMutex_);
+    if (painted_.load(std::memory_order_relaxed)) return;
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    auto paint = std::move(painter_);
+    painter_ = nullptr;
+    paint(pixels_);
+    painted_.store(true, std::memory_order_release);
+}
+
+void Texture::ForgetPainter() {
+    if (painted_.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(paintMutex_);
+    painter_ = nullptr;
+    painted_.store(true, std::memory_order_release);
+}
+
+std::span<const std::uint8_t> Texture::Pixels() const {
+    Paint();
+    return pixels_;
+}
+
 std::span<std::uint8_t> Texture::MutablePixels() {
+    Paint();
     ++version_;
     return pixels_;
 }
 
 void Texture::Resize(int width, int height) {
+    ForgetPainter();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     decodedBytes -= decodedBytes_;
@@ -130,6 +164,7 @@ void Texture::Resize(int width, int height) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    Paint();
     if (width_ == 0 || height_ == 0) return Color::Clear();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
@@ -140,6 +175,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Paint();
     const size_t row = static_cast<size_t>(height_ - 1 - y);
     std::uint8_t* p = &pixels_[(row * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = ToByte(c.r);
@@ -150,6 +186,10 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 void Texture::Fill(Color c) {
+    if (!painted_.load(std::memory_order_acquire)) {
+        ForgetPainter();
+        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+    }
     const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
     ++version_;
@@ -176,6 +216,7 @@ bool Texture::LoadImage(std::span<const std::uint8_t> bytes) {
         return false;
     }
     lastError_.clear();
+    ForgetPainter();
     width_ = image.width;
     height_ = image.height;
     pixels_ = std::move(image.rgba);
@@ -218,7 +259,10 @@ PictureHeader ReadPictureHeader(std::span<const std::uint8_t> bytes) {
 
 DecodedImage DecodeImage(std::span<const std::uint8_t> bytes) { return DecodeImage(bytes, CurrentPictureLimits().maxSide); }
 
-std::vector<std::uint8_t> Texture::EncodeToPNG() const { return EncodePNG(width_, height_, pixels_); }
+std::vector<std::uint8_t> Texture::EncodeToPNG() const {
+    Paint();
+    return EncodePNG(width_, height_, pixels_);
+}
 
 DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
     DecodedImage out;

@@ -4,8 +4,11 @@
 // upload when the texture dies (see TextureObserver).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +24,11 @@ class Texture {
 public:
     Texture(int width, int height);
     ~Texture();
+    // A width x height texture whose pixels `paint` fills (RGBA8, row 0 at the top, starting
+    // transparent) the first time anything reads or changes them. Pictures drawn in code for a
+    // scene's authored content cost neither time nor memory until something shows them, and a
+    // scene its record fills at once, or one run without a window, never draws them.
+    static std::shared_ptr<Texture> Painted(int width, int height, std::function<void(std::span<std::uint8_t>)> paint);
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -42,7 +50,7 @@ public:
     const std::string& LastError() const { return lastError_; }
     std::vector<std::uint8_t> EncodeToPNG() const;
 
-    std::span<const std::uint8_t> Pixels() const { return pixels_; }
+    std::span<const std::uint8_t> Pixels() const;
     std::span<std::uint8_t> MutablePixels();  // marks the texture changed
     void Resize(int width, int height);       // contents are cleared to transparent
     Color GetPixel(int x, int y) const;       // x from the left, y from the bottom
@@ -50,8 +58,15 @@ public:
     void Fill(Color c);
 
 private:
+    // Runs the pending painter, once, whichever accessor comes first.
+    void Paint() const;
+    // Drops a painter that has not run: every pixel is about to be replaced.
+    void ForgetPainter();
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable std::function<void(std::span<std::uint8_t>)> painter_;
+    mutable std::atomic<bool> painted_{true};
+    mutable std::mutex paintMutex_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;
     std::uint64_t decodedBytes_ = 0;  // counted against the picture budget

@@ -75,14 +75,19 @@ bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::optional<std::str
     if (e.is_null()) return true;  // like a missing member: the default stays
     std::string_view text;
     if (e.get_string().get(text) != simdjson::SUCCESS) return ctx.WrongType("a string", e);
-    out.emplace(text);
+    if (out) out->assign(text);
+    else out.emplace(text);
     return true;
 }
 
 bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::string& out) {
-    std::optional<std::string> text;
-    if (!ReadValue(ctx, e, text)) return false;
-    out = text ? std::move(*text) : std::string();
+    if (e.is_null()) {  // a string that is never null in memory: null reads as empty
+        out.clear();
+        return true;
+    }
+    std::string_view text;
+    if (e.get_string().get(text) != simdjson::SUCCESS) return ctx.WrongType("a string", e);
+    out.assign(text);
     return true;
 }
 

@@ -9,13 +9,17 @@
 
 #include <simdjson.h>
 
+#include <array>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/serialization/nrbf_record.h"
@@ -88,6 +92,48 @@ bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::vector<E>& out) {
     return true;
 }
 
+namespace detail {
+
+// Names are short: compared inline, without a library call per member.
+inline bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// A record's declared fields as tables: their names, and a reader for each, by position.
+template <class T>
+struct FieldTable {
+    using Members = std::remove_cvref_t<decltype(Nrbf::Record<T>::Members)>;
+    static constexpr size_t Count = std::tuple_size_v<Members>;
+    using Reader = bool (*)(MapContext&, simdjson::dom::element, T&);
+
+    template <size_t I>
+    static bool Read(MapContext& ctx, simdjson::dom::element value, T& out) {
+        return ReadField(ctx, std::get<I>(Nrbf::Record<T>::Members), value, out);
+    }
+    template <size_t... I>
+    static constexpr std::array<std::string_view, Count> Names(std::index_sequence<I...>) {
+        return {std::get<I>(Nrbf::Record<T>::Members).name...};
+    }
+    template <size_t... I>
+    static constexpr std::array<Reader, Count> Readers(std::index_sequence<I...>) {
+        return {&Read<I>...};
+    }
+    static constexpr std::array<std::string_view, Count> names = Names(std::make_index_sequence<Count>{});
+    static constexpr std::array<Reader, Count> readers = Readers(std::make_index_sequence<Count>{});
+
+    // The position of the field named `key`, or Count.
+    static size_t Find(std::string_view key) {
+        for (size_t i = 0; i < Count; ++i)
+            if (SameName(names[i], key)) return i;
+        return Count;
+    }
+};
+
+}  // namespace detail
+
 template <Nrbf::DeclaredRecord T>
 bool ReadValue(MapContext& ctx, simdjson::dom::element e, T& out) {
     if constexpr (Nrbf::Record<T>::Kind == Nrbf::RecordKind::Enum) {
@@ -99,15 +145,16 @@ bool ReadValue(MapContext& ctx, simdjson::dom::element e, T& out) {
         if (e.is_null()) return true;
         simdjson::dom::object object;
         if (e.get_object().get(object) != simdjson::SUCCESS) return ctx.WrongType("an object", e);
+        using Fields = detail::FieldTable<T>;
+        // Documents list members in the declaration's order, mostly: the field after the last
+        // one found is tried first, and only a miss searches them all.
+        size_t next = 0;
         for (simdjson::dom::key_value_pair member : object) {
-            // Plain locals: lambdas may not capture structured bindings before clang 16.
             std::string_view key = member.key;
-            simdjson::dom::element value = member.value;
-            bool ok = true;
-            std::apply([&](const auto&... field) {
-                (void)((key == field.name && (ok = ReadField(ctx, field, value, out), true)) || ...);
-            }, Nrbf::Record<T>::Members);
-            if (!ok) return false;
+            size_t field = next < Fields::Count && detail::SameName(Fields::names[next], key) ? next : Fields::Find(key);
+            if (field == Fields::Count) continue;  // unknown members are ignored
+            next = field + 1;
+            if (!Fields::readers[field](ctx, member.value, out)) return false;
         }
         Nrbf::AfterRead(out);
         return true;
@@ -187,6 +234,17 @@ Mapped<T> MapDocument(simdjson::padded_string_view json) {
     simdjson::padded_string_view text(json.data() + skip, json.size() - skip, json.capacity() - skip);
     detail::ParserLease lease;
     return detail::MapRoot<T>(lease.parser().parse(text));
+}
+
+// A std::string with room after its text for the padding (a string that grew while it was
+// read mostly has it) is parsed where it lies too, as the parser itself allows; bytes after
+// the text are never read as part of the document. Otherwise the text is copied. A template,
+// so that a literal still takes the string_view form.
+template <class T, std::same_as<std::string> S>
+Mapped<T> MapDocument(const S& json) {
+    if (json.capacity() - json.size() >= simdjson::SIMDJSON_PADDING)
+        return MapDocument<T>(simdjson::padded_string_view(json.data(), json.size(), json.capacity()));
+    return MapDocument<T>(std::string_view(json));
 }
 
 }  // namespace Engine::Json

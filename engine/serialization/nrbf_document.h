@@ -58,6 +58,9 @@ struct Value {
     uint32_t object = 0;
     Kind kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::None;
+    // Named so that a copy moves all 16 bytes at once: with two bytes of padding left, copies
+    // were made of two overlapping 8-byte halves, and reading one back stalled the store.
+    uint16_t spare = 0;
 
     Value() : integer(0) {}
     static Value Null() { return {}; }

@@ -34,11 +34,12 @@ public:
             document_.borrowed = document_.storage;
         }
         data_ = document_.borrowed;
-        // Typical densities of save files (a value per 12 bytes, an object per 100): rarely
-        // copied on growth, yet small enough to come from reused heap pages, not fresh ones.
+        // Typical densities of save files (a value per 11 to 12 bytes, an object per 100):
+        // rarely copied on growth, yet small enough to come from reused heap pages, not fresh
+        // ones, and to stay within what Reset keeps.
         size_t cap = std::min<size_t>(data.size(), size_t{1} << 26);
         document_.objects.reserve(cap / 64 + 16);
-        document_.values.reserve(cap / 8 + 16);
+        document_.values.reserve(cap / 11 + 16);
         slotBudget_ = std::max(limits.minArraySlots, data.size() * limits.arraySlotsPerInputByte);
     }
 
@@ -528,7 +529,8 @@ private:
 }  // namespace
 
 void detail::ReaderScratch::Reset() {
-    constexpr size_t KeepValues = size_t{1} << 22;  // 64 MB of values; beyond, give it back
+    // 128 MB of values: the tables of a 64 MB file stay for the next read; beyond, they go back.
+    constexpr size_t KeepValues = size_t{1} << 23;
     document.storage.clear();
     document.borrowed = {};
     document.classes.clear();

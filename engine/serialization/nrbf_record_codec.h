@@ -58,11 +58,28 @@ struct Codec<T> {
         }
     }
 
+    static void Prefetch(const T& v, int stage) {
+        if (stage == 0) {
+            for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(&v) + at);
+            return;
+        }
+        std::apply([&v](const auto&... field) {
+            auto text = [](const auto& member) {
+                using M = std::remove_cvref_t<decltype(member)>;
+                if constexpr (std::is_same_v<M, std::string>) __builtin_prefetch(member.data());
+                else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
+                    if (member) __builtin_prefetch(member->data());
+                }
+            };
+            (text(v.*(field.member)), ...);
+        }, Record<T>::Members);
+    }
+
     static void Write(Writer& w, const T& v) {
         if constexpr (Kind == RecordKind::Class) {
             int32_t id = w.NextId();
             w.Reference(id);
-            w.Defer<T, &WriteObject>(v, id);
+            w.Defer<T, &WriteObject, &Prefetch>(v, id);
         } else {
             WriteObject(w, w.NextValueId(), v);  // value types travel inline
         }

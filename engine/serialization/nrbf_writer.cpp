@@ -4,13 +4,29 @@
 
 namespace Engine::Nrbf {
 
-Writer::Writer(WriterSettings settings) : settings_(std::move(settings)) {
+void WriterTables::Clear() {
+    strings.Clear();
+    metadata.clear();
+    shared.clear();
+    deferred.clear();
+    constexpr size_t KeepDeferred = size_t{1} << 21;  // 48 MB; a queue that grew beyond goes back
+    if (deferred.capacity() > KeepDeferred) deferred.shrink_to_fit();
+}
+
+Writer::Writer(WriterSettings settings, WriterTables tables) : settings_(std::move(settings)), tables_(std::move(tables)) {
+    tables_.Clear();
     out_.reserve(1 << 16);
+}
+
+WriterTables Writer::TakeTables() {
+    deferredNext_ = 0;
+    tables_.Clear();
+    return std::move(tables_);
 }
 
 void Writer::Reserve(size_t bytes, size_t strings) {
     out_.reserve(bytes);
-    strings_.Reserve(strings);
+    tables_.strings.Reserve(strings);
 }
 
 void Writer::Raw(const void* data, size_t size) {
@@ -62,8 +78,8 @@ void Writer::MemberTypeInfo(const MemberType& type) {
 }
 
 bool Writer::KnownClass(const void* key, int32_t id) {
-    auto known = metadata_.find(key);
-    if (known == metadata_.end()) return false;
+    auto known = tables_.metadata.find(key);
+    if (known == tables_.metadata.end()) return false;
     Record(RecordType::ClassWithId);
     I32(id);
     I32(known->second);
@@ -74,7 +90,7 @@ bool Writer::KnownClass(const void* key, int32_t id) {
 // precede the class record.
 void Writer::NewClass(const void* key, const ClassLayout& layout, int32_t id) {
     int32_t library = layout.system ? 0 : Library();
-    metadata_.emplace(key, id);
+    tables_.metadata.emplace(key, id);
     Record(layout.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
     I32(id);
     LengthPrefixed(layout.name);
@@ -87,7 +103,7 @@ void Writer::NewClass(const void* key, const ClassLayout& layout, int32_t id) {
 
 int32_t Writer::String(std::string_view text) {
     int32_t id = nextId_;
-    if (int32_t known = strings_.FindOrAdd(text, id)) {
+    if (int32_t known = tables_.strings.FindOrAdd(text, id)) {
         Reference(known);
         return known;
     }
@@ -112,7 +128,7 @@ void Writer::Nulls(int32_t count) {
 }
 
 bool Writer::Shared(const void* key, int32_t& id) {
-    auto [it, inserted] = shared_.try_emplace(key, 0);
+    auto [it, inserted] = tables_.shared.try_emplace(key, 0);
     if (inserted) it->second = NextId();
     id = it->second;
     return !inserted;
@@ -124,9 +140,18 @@ void Writer::Reference(int32_t id) {
 }
 
 void Writer::Finish() {
+    // Most queued objects are records of a big list, one after the other; once the records
+    // outgrow the caches, each would wait for its own memory, then for its strings'. Asking
+    // for both some objects ahead lets those waits overlap with the writing.
+    constexpr size_t ObjectAhead = 12, TextAhead = 6;
+    auto prefetch = [this](size_t at, int stage) {
+        if (at < tables_.deferred.size() && tables_.deferred[at].prefetch) tables_.deferred[at].prefetch(tables_.deferred[at].object, stage);
+    };
     // Indexes, not iterators: writing an object may queue more.
-    while (deferredNext_ < deferred_.size()) {
-        Deferred next = deferred_[deferredNext_++];
+    while (deferredNext_ < tables_.deferred.size()) {
+        prefetch(deferredNext_ + ObjectAhead, 0);
+        prefetch(deferredNext_ + TextAhead, 1);
+        Deferred next = tables_.deferred[deferredNext_++];
         next.write(*this, next.object, next.id);
     }
     Record(RecordType::MessageEnd);

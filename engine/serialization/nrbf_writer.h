@@ -31,13 +31,39 @@ struct ClassLayout {
     std::vector<MemberType> memberTypes;
 };
 
+class Writer;
+
+// A write of a referenced object, queued until the object referring to it is done.
+struct DeferredWrite {
+    void (*write)(Writer&, const void*, int32_t);
+    // Asks for the object's memory ahead of its write (see Writer::Finish); may be null.
+    void (*prefetch)(const void*, int stage);
+    const void* object;
+    int32_t id;
+};
+
+// The writer's working tables. Serialize keeps them from one file to the next: a big file then
+// writes into warm memory instead of faulting in fresh pages for every table and every growth
+// step, which made the cost per string climb with the size of the file. They hold nothing of
+// a file once the writer gives them back.
+struct WriterTables {
+    StringTable strings;
+    std::unordered_map<const void*, int32_t> metadata;
+    std::unordered_map<const void*, int32_t> shared;
+    std::vector<DeferredWrite> deferred;
+
+    void Clear();
+};
+
 class Writer {
 public:
-    explicit Writer(WriterSettings settings = {});
+    explicit Writer(WriterSettings settings = {}, WriterTables tables = {});
+    // The tables, emptied, for the next writer.
+    WriterTables TakeTables();
 
     // Room for a stream of about this size and string count, so that writing never copies.
     void Reserve(size_t bytes, size_t strings);
-    size_t StringCount() const { return strings_.Size(); }
+    size_t StringCount() const { return tables_.strings.Size(); }
 
     const std::string& LibraryName() const { return settings_.libraryName; }
 
@@ -93,7 +119,14 @@ public:
     // order they were queued. `object` must outlive Finish().
     template <class T, void (*WriteObject)(Writer&, int32_t, const T&)>
     void Defer(const T& object, int32_t id) {
-        deferred_.push_back({[](Writer& w, const void* p, int32_t i) { WriteObject(w, i, *static_cast<const T*>(p)); }, &object, id});
+        tables_.deferred.push_back({[](Writer& w, const void* p, int32_t i) { WriteObject(w, i, *static_cast<const T*>(p)); }, nullptr, &object, id});
+    }
+    // The same, with `Prefetch` called twice before the object is written: with stage 0 (touch
+    // the object), then 1 (touch what it points to).
+    template <class T, void (*WriteObject)(Writer&, int32_t, const T&), void (*Prefetch)(const T&, int)>
+    void Defer(const T& object, int32_t id) {
+        tables_.deferred.push_back({[](Writer& w, const void* p, int32_t i) { WriteObject(w, i, *static_cast<const T*>(p)); },
+                                    [](const void* p, int stage) { Prefetch(*static_cast<const T*>(p), stage); }, &object, id});
     }
     // Writes every queued object (and what they queue), then the end record.
     void Finish();
@@ -101,11 +134,7 @@ public:
     std::vector<uint8_t> Take() { return std::move(out_); }
 
 private:
-    struct Deferred {
-        void (*write)(Writer&, const void*, int32_t);
-        const void* object;
-        int32_t id;
-    };
+    using Deferred = DeferredWrite;
 
     void Raw(const void* data, size_t size);
     void MemberTypeInfo(const MemberType& type);
@@ -126,10 +155,7 @@ private:
     int32_t nextId_ = 1;
     int32_t nextValueId_ = 1;
     int32_t libraryId_ = 0;
-    std::unordered_map<const void*, int32_t> metadata_;
-    StringTable strings_;
-    std::unordered_map<const void*, int32_t> shared_;
-    std::vector<Deferred> deferred_;  // a queue: written from deferredNext_ on
+    WriterTables tables_;  // the queue of deferred writes is written from deferredNext_ on
     size_t deferredNext_ = 0;
 };
 

@@ -13,7 +13,7 @@ constexpr size_t FilterBitsPerString = 8;  // about one false "maybe" in eight n
 constexpr size_t MinFilterBits = size_t{1} << 15;
 // 256 KB: kept within a core's own cache, next to the stream being written. Past about 250,000
 // strings the filter says "maybe" more often, which costs a probe of the big table, no more.
-constexpr size_t MaxFilterBits = size_t{1} << 21;
+constexpr size_t MaxFilterBits = size_t{1} << 23;
 constexpr size_t MinSlots = 4096;
 }  // namespace
 
@@ -39,6 +39,23 @@ void StringTable::Reserve(size_t strings) {
     while (slots < strings * 2) slots *= 2;
     if (slots > slots_.size()) GrowSlots(slots);
     if (strings * FilterBitsPerString > filter_.size() * 64 && filter_.size() * 64 < MaxFilterBits) GrowFilter(strings * FilterBitsPerString);
+}
+
+void StringTable::Clear() {
+    constexpr size_t KeepStrings = size_t{1} << 21;
+    if (entries_.capacity() > KeepStrings) {
+        *this = StringTable();
+        return;
+    }
+    // A table much larger than its last file needed is not worth zeroing for the next one: a
+    // small file after a big one starts from a table of its own size.
+    size_t used = std::max(MinSlots, std::bit_ceil((entries_.size() + PendingMax) * 2));
+    if (slots_.size() > 4 * used) slots_.assign(used, 0);
+    else std::fill(slots_.begin(), slots_.end(), 0);
+    std::fill(filter_.begin(), filter_.end(), 0);
+    std::fill(young_.begin(), young_.end(), 0);
+    pending_.clear();
+    entries_.clear();
 }
 
 int32_t StringTable::Find(const std::vector<uint64_t>& slots, const std::vector<Entry>& entries, uint32_t hash, std::string_view text) {

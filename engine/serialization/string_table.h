@@ -21,6 +21,8 @@ public:
     // The id stored for `text`, or 0 after storing `id` for it. The text must outlive the table.
     int32_t FindOrAdd(std::string_view text, int32_t id);
     void Reserve(size_t strings);
+    // Forgets every string; keeps the memory of a table of moderate size.
+    void Clear();
     size_t Size() const { return entries_.size(); }
 
 private:

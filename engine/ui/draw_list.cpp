@@ -233,12 +233,12 @@ void BuildDrawList(World& world, DrawList& out) {
     out.Clear();
     WalkGraphics(world, [&](const UIVisit& v) {
         if (v.alpha <= 0) return;
-        if (auto* image = dynamic_cast<const Image*>(v.graphic))
-            AddImage(out, *image, v);
-        else if (auto* raw = dynamic_cast<const RawImage*>(v.graphic))
-            AddRawImage(out, *raw, v);
-        else if (auto* text = dynamic_cast<const Text*>(v.graphic))
-            AddText(out, *text, v);
+        if (v.graphic->HasRole(UiRole::Image))
+            AddImage(out, static_cast<const Image&>(*v.graphic), v);
+        else if (v.graphic->HasRole(UiRole::RawImage))
+            AddRawImage(out, static_cast<const RawImage&>(*v.graphic), v);
+        else if (v.graphic->HasRole(UiRole::Text))
+            AddText(out, static_cast<const Text&>(*v.graphic), v);
         else if (auto* warped = dynamic_cast<const WarpedImage*>(v.graphic))
             AppendWarpedImage(out, *warped, v);
     });

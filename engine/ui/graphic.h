@@ -30,6 +30,7 @@ private:
 
 class Image : public Cloneable<Image, Graphic> {
 public:
+    Image() { AddRole(UiRole::Image); }
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -50,6 +51,7 @@ public:
 
 class RawImage : public Cloneable<RawImage, Graphic> {
 public:
+    RawImage() { AddRole(UiRole::RawImage); }
     TexturePtr texture;
     Rect uvRect{0, 0, 1, 1};
     Vector2 PreferredSize() const override;

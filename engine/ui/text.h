@@ -44,7 +44,10 @@ public:
     bool richText = true;
     bool bestFit = false;  // shrink from fontSize down to minSize until the text fits
     int minSize = 10;
-    Text() { raycastTarget = false; }
+    Text() {
+        raycastTarget = false;
+        AddRole(UiRole::Text);
+    }
 
     Vector2 PreferredSize() const override;
     // The link id of the run under a world point, or empty.

@@ -13,4 +13,8 @@ inline constexpr std::uint32_t SizeFitter = 1u << 4;
 inline constexpr std::uint32_t LayoutAny = LayoutGroup | SizeFitter;
 inline constexpr std::uint32_t Rect = 1u << 5;
 inline constexpr std::uint32_t LayoutElement = 1u << 6;
+// What a graphic draws as: the draw list switches on these instead of casting every graphic.
+inline constexpr std::uint32_t Image = 1u << 7;
+inline constexpr std::uint32_t RawImage = 1u << 8;
+inline constexpr std::uint32_t Text = 1u << 9;
 }  // namespace Engine::UiRole

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -81,31 +82,14 @@ void Slider::OnDrag(PointerEventData& e) {
 // ---------------------------------------------------------------- InputField
 
 namespace {
-// Appends one code point as UTF-8.
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0x800) out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
-    else if (c < 0x10000)
-        out += static_cast<char>(0xE0 | (c >> 12)), out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-            out += static_cast<char>(0x80 | (c & 0x3F));
-    else
-        out += static_cast<char>(0xF0 | (c >> 18)), out += static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)), out += static_cast<char>(0x80 | (c & 0x3F));
-}
-
-std::vector<char32_t> DecodeUtf8(std::string_view s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + static_cast<size_t>(n) > s.size()) {
-            ++i;  // a stray byte: skipped rather than shown as garbage
-            continue;
-        }
-        char32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(n);
+using Engine::Utf8::Append;
+// The code points a field shows: a stray byte is skipped rather than shown as garbage.
+std::u32string Shown(std::string_view s) {
+    std::u32string out;
+    bool valid = true;
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t c = Engine::Utf8::DecodeOne(s, i, valid);
+        if (valid) out += c;
     }
     return out;
 }
@@ -123,10 +107,10 @@ void InputField::SetText(std::string value) {
 }
 
 void InputField::SetTextWithoutNotify(std::string value) {
-    auto cps = DecodeUtf8(value);
+    auto cps = Shown(value);
     if (characterLimit > 0 && static_cast<int>(cps.size()) > characterLimit) cps.resize(static_cast<size_t>(characterLimit));
     text_.clear();
-    for (char32_t c : cps) AppendUtf8(text_, c);
+    for (char32_t c : cps) Append(text_, c);
     Refresh();
 }
 
@@ -145,12 +129,12 @@ void InputField::OnUpdate() {
     if (!focused_) return;
     const Input& input = GetWorld().input;
     bool changed = false;
-    auto cps = DecodeUtf8(text_);
+    auto cps = Shown(text_);
     for (int i = 0; i < input.BackspacesThisFrame() && !cps.empty(); ++i) {
         cps.pop_back();
         changed = true;
     }
-    for (char32_t c : DecodeUtf8(input.TextThisFrame())) {
+    for (char32_t c : Shown(input.TextThisFrame())) {
         if (characterLimit > 0 && static_cast<int>(cps.size()) >= characterLimit) break;
         if (!Accepts(c, cps.size())) continue;
         cps.push_back(c);
@@ -158,7 +142,7 @@ void InputField::OnUpdate() {
     }
     if (changed) {
         std::string next;
-        for (char32_t c : cps) AppendUtf8(next, c);
+        for (char32_t c : cps) Append(next, c);
         text_ = std::move(next);
         Refresh();
         onValueChanged.Invoke(text_);
@@ -191,7 +175,7 @@ void InputField::OnDeselect() {
 
 void InputField::Refresh() {
     if (Text* t = textComponent.Get()) {
-        if (contentType == ContentType::Password) t->text = std::string(DecodeUtf8(text_).size(), '*');
+        if (contentType == ContentType::Password) t->text = std::string(Shown(text_).size(), '*');
         else t->text = text_;
     }
     if (Graphic* p = placeholder.Get()) p->SetEnabled(text_.empty());

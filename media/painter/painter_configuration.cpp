@@ -9,7 +9,8 @@ namespace Rovanter::Painter {
 void Configure(ScenarioUpdater& updater) {
     auto* painter = updater.GameAs<Orvik::Painter::Painter>(kSceneType);
     if (painter == nullptr) return;
-    if (Engine::SpritePtr picture = Configuration::ScenePicture(updater, kPictureKey, "UpdatePainter"); picture && picture->texture) {
+    const Configuration::SceneValues values(updater, "[UpdatePainter]");
+    if (Engine::SpritePtr picture = values.Picture(kPictureKey); picture && picture->texture) {
         painter->DefaultImage = picture->texture;
         painter->ResetBase();
     }

@@ -44,11 +44,11 @@ void MiniGame::SetErrors(int value) {
 void MiniGame::Initialize() {
     SetStateDirect(GameState::PREGAME);
     InitGameBase();
-    if (autoStart && state_ != GameState::LOSE) SetState(GameState::PLAY);
+    if (autoStart && state_ != GameState::LOSE && !refused_) SetState(GameState::PLAY);
 }
 
 void MiniGame::StartGame() {
-    if (state_ != GameState::LOSE) SetState(GameState::PLAY);
+    if (state_ != GameState::LOSE && !refused_) SetState(GameState::PLAY);
 }
 
 void MiniGame::PauseGame() {

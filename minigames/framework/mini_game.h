@@ -46,6 +46,11 @@ public:
     void AddError();
     void SetCanHaveError(bool value) { canHaveError = value; }
     Engine::Routine WaitToWin();
+    // Set by each configuration of the scene, true when it refused the scene
+    // (ScenarioUpdater::RefuseScene): the game never reaches PLAY, so no touch counts in a scene
+    // the scenario flow passes.
+    bool IsRefused() const { return refused_; }
+    void SetRefused(bool value) { refused_ = value; }
 
     virtual void ResetGame();
     // The scene's countdown reached zero: a loss, unless the game decides otherwise (a score
@@ -60,6 +65,7 @@ protected:
 private:
     void SetStateDirect(GameState value);
     bool isGameLost_ = false;
+    bool refused_ = false;
     GameState state_ = GameState::PREGAME;
     int errors_ = 0;
 };

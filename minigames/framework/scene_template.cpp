@@ -10,6 +10,8 @@
 #include "minigames/framework/loot_displayer.h"
 #include "minigames/framework/template_initializer.h"
 #include "minigames/framework/template_keys.h"
+#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/localized_ui_texts.h"
 
 namespace Orvik::MiniGames {
 namespace {
@@ -67,10 +69,17 @@ protected:
 struct Builder {
     SceneTemplate& t;
     Ref<BlackScreenManager> blackScreens;
+    World* world = nullptr;
+    // Labels of the interface's own that no common asset replaces, refilled in a new language.
+    std::vector<Orvik::Dialog::TextWithXmlKey> localized;
 
+    // The interface's text of a key in the player's language, once the string tables are loaded.
+    std::string Tr(std::string_view key, std::string builtIn) const {
+        return world && !key.empty() ? Orvik::Utility::InterfaceText(*world, key, builtIn) : builtIn;
+    }
     Text& Caption(RectTransform& rt, std::string_view key, std::string text, int size, Color color,
                   TextAnchor align = TextAnchor::MiddleCenter) {
-        Text& label = UI::AddText(rt, std::move(text), size, align, color);
+        Text& label = UI::AddText(rt, Tr(key, std::move(text)), size, align, color);
         t.texts.push_back({label, std::string(key)});
         return label;
     }
@@ -85,7 +94,7 @@ struct Builder {
         b.colors.pressedColor = Color::Rgba8(190, 190, 190);
         UI::Rounded(*b.GetGameObject().GetComponent<Image>(), 40);
         Text* text = b.GetGameObject().Find("Text")->GetComponent<Text>();
-        text->text = std::move(label);
+        text->text = Tr(key, std::move(label));
         text->fontSize = 58;
         text->fontStyle = FontStyle::Bold;
         t.texts.push_back({*text, std::string(key)});
@@ -145,7 +154,8 @@ void BuildEntryModels(Builder& b, GameObject& models, Ref<GameObject>& coinModel
     Text& amountText = UI::AddText(amount, "0", 64, TextAnchor::MiddleCenter, kInk);
     amountText.fontStyle = FontStyle::Bold;
     RectTransform& label = UI::CreateRect(coin.GetGameObject(), "Label", {0.5f, 0}, {0, 40}, {300, 50});
-    UI::AddText(label, "pièces", 40, TextAnchor::MiddleCenter, Color::Rgba8(120, 100, 80));
+    Text& coinsLabel = UI::AddText(label, b.Tr("loot-coins", "pièces"), 40, TextAnchor::MiddleCenter, Color::Rgba8(120, 100, 80));
+    b.localized.push_back({coinsLabel, "loot-coins"});
     coin.GetGameObject().AddComponentWith<Popups::ItemDisplay>([&](Popups::ItemDisplay& d) { d.itemAmount = amountText; });
     coin.GetGameObject().SetActive(false);
     coinModel = coin.GetGameObject();
@@ -179,7 +189,7 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     RectTransform& rootRect = UI::CreateFill(canvas, "SceneTemplate");
     GameObject& root = rootRect.GetGameObject();
     t.root = root;
-    Builder b{t, {}};
+    Builder b{t, {}, canvas.GetWorld(), {}};
     // A sideways scene lays its canvas out in 2048 x 1536, scaled on the screen's height, and
     // holds the phone sideways from its creation.
     if (options.landscape) {
@@ -249,7 +259,9 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     GameObject* w = nullptr;
     Popups::Popup& tuto = b.MakePopup(root, "TutorialPopup", {1240, 1080}, w);
     b.Title(*w, Keys::TutorialTitle, "Comment jouer", "?", kAccent);
-    Text& tutorialText = b.Message(*w, "", options.tutorialText, -300, 440);
+    Text& tutorialText = b.Message(
+        *w, "", b.world ? Orvik::Utility::InterfaceTextIfAny(*b.world, options.tutorialTextKey, options.tutorialText) : options.tutorialText, -300,
+        440);
     tutorialText.fontSize = 54;
     // The explanation belongs to the game: only its own caption key may replace it.
     if (options.tutorialTextKey.empty()) t.texts.pop_back();
@@ -348,14 +360,17 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     RectTransform& inventoryPart = UI::CreateFill(root, "Inventory");
     auto& inventoryScreen = Orvik::Inventory::BuildInventoryScreen(inventoryPart.GetGameObject(),
                                                                    TemplateSource::Current() ? TemplateSource::Current()->SharedInventory() : nullptr,
-                                                                   {"Inventaire", "Retour"});
+                                                                   {b.Tr("inventory-title", "Inventaire"), b.Tr("inventory-back", "Retour")});
     lootDisplayer.linkedInventory = inventoryScreen;
+    if (auto labels = Orvik::Inventory::FindInventoryScreenLabels(inventoryPart.GetGameObject()); labels.title && labels.back)
+        b.localized.insert(b.localized.end(), {{*labels.title, "inventory-title"}, {*labels.back, "inventory-back"}});
     t.inventory = inventoryScreen;
 
     RectTransform& loading = UI::CreateFill(root, "Loading");
     UI::AddImage(loading, Color::Rgba8(16, 32, 42, 235));
-    Text& loadingText = UI::AddText(UI::CreateRect(loading.GetGameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {1000, 160}), "Chargement...", 72,
-                                    TextAnchor::MiddleCenter, kCream);
+    Text& loadingText = UI::AddText(UI::CreateRect(loading.GetGameObject(), "Text", {0.5f, 0.5f}, {0, 0}, {1000, 160}), b.Tr("loading-scene", "Chargement..."),
+                                    72, TextAnchor::MiddleCenter, kCream);
+    b.localized.push_back({loadingText, "loading-scene"});
     loadingText.fontStyle = FontStyle::Bold;
     loading.GetGameObject().SetActive(false);
     lootDisplayer.loadingCanvas = loading.GetGameObject();
@@ -395,6 +410,8 @@ SceneTemplate BuildSceneTemplate(GameObject& canvas, MiniGame& game, const Templ
     t.controls = {tuto, win, lose, loot, pass, play, retry, giveUp, winContinue, lootContinue, tutorialButton, passButton,
                   passConfirm, passCancel, tutorialText, errorPanel.GetGameObject(), loading.GetGameObject()};
     root.AddComponentWith<SceneTemplateControls>([&](SceneTemplateControls& c) { c.refs = t.controls; });
+    if (b.world && !Orvik::Utility::InterfaceLanguage(*b.world).empty())
+        root.AddComponentWith<Orvik::Dialog::LocalizedUITexts>([&](Orvik::Dialog::LocalizedUITexts& l) { l.textToGetFromXml = b.localized; });
     return t;
 }
 

@@ -7,6 +7,8 @@
 #include "minigames/framework/loot_displayer.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/template_assets_references.h"
+#include "narrative/localisation/content_manager.h"
+#include "narrative/localisation/language_choice.h"
 
 TemplateSource* TemplateSource::Current() {
     Engine::World* world = Engine::World::Current();
@@ -30,12 +32,45 @@ void TemplateInitializer::InitTemplate() {
         auto it = sprites->find(ref.Key);
         if (it != sprites->end() && ref.Image) ref.Image->sprite = it->second;
     }
-    const auto* texts = source->TemplateTexts();
+    ApplyTexts();
+}
+
+void TemplateInitializer::ApplyTexts() {
+    Engine::World& world = GetWorld();
+    const std::string interface = Orvik::Utility::InterfaceLanguage(world);
+    if (!interface.empty())
+        for (auto& ref : ListOfTextReference)
+            if (ref.Text) ref.Text->text = Orvik::Utility::InterfaceTextIfAny(world, ref.Key, ref.Text->text);
+    TemplateSource* source = TemplateSource::Current();
+    const auto* texts = source ? source->TemplateTexts() : nullptr;
     if (texts == nullptr) return;
+    // The platform's captions are the scenario's words: shown to a player who reads the
+    // scenario's language, while another gets the interface's own in theirs.
+    const std::string scenario = source->ScenarioLanguage();
+    if (!interface.empty() && !scenario.empty() && interface != scenario) return;
     for (auto& ref : ListOfTextReference) {
         auto it = texts->find(ref.Key);
         if (it != texts->end() && ref.Text) ref.Text->text = it->second;
     }
+}
+
+void TemplateInitializer::OnCreate() {
+    InitTemplate();
+    SetTemplate();
+    // A language chosen in the settings reaches the captions at once.
+    if (auto* manager = Orvik::Utility::ContentManager::Find(GetWorld())) {
+        Engine::Ref<TemplateInitializer> self(this);
+        languageListener_ = manager->OnIsLoadingDoneChanged.AddListener([self](bool done) {
+            if (self && done) self->ApplyTexts();
+        });
+        listening_ = true;
+    }
+}
+
+void TemplateInitializer::OnDestroy() {
+    if (!listening_) return;
+    if (auto* manager = Orvik::Utility::ContentManager::Find(GetWorld())) manager->OnIsLoadingDoneChanged.RemoveListener(languageListener_);
+    listening_ = false;
 }
 
 void TemplateInitializer::SetTemplate() {

@@ -13,6 +13,7 @@
 #include "content/scene.h"
 #include "content/start_up_views.h"
 #include "engine/core/component.h"
+#include "engine/core/event_list.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -34,6 +35,8 @@ public:
     virtual const std::map<std::string, Engine::SpritePtr>* TemplateSprites() const = 0;
     virtual const std::map<std::string, std::string>* TemplateTexts() const = 0;
     virtual const Rovanter::Scene* CurrentTemplateScene() = 0;
+    // The language the scenario's texts (and so its template captions) are written in; empty: unknown.
+    virtual std::string ScenarioLanguage() const { return {}; }
     // The template common assets of the running scenario (pictures decoded); none before start-up.
     virtual const Rovanter::CommonAssetList* TemplateCommonAssets() const { return nullptr; }
     // The shared records a template works with (none: that part of the template stays idle).
@@ -71,14 +74,19 @@ public:
     std::string CommonAssetJson;
 
     void InitTemplate();
+    // The captions: the interface's own in the player's language, replaced by the platform's
+    // when those are written in that language (or the language is not known).
+    void ApplyTexts();
     void SetTemplate();
     std::vector<std::string> GetAllTemplatesAssetsKeys() const override;
     void SetReferences();
 
 protected:
     // Before TemplateAssetsReferences connects: its timer check must see the scene's duration.
-    void OnCreate() override {
-        InitTemplate();
-        SetTemplate();
-    }
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    Engine::ListenerId languageListener_{};
+    bool listening_ = false;
 };

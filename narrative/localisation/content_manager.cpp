@@ -83,6 +83,10 @@ Engine::Routine ContentManager::ReadFiles() {
     LoadNow();
 }
 
+bool ContentManager::Has(std::string_view key) const {
+    return (Strings && Strings->find(key) != Strings->end()) || (other_ && other_->find(key) != other_->end());
+}
+
 std::string ContentManager::Text(std::string_view key) {
     if (!Strings) return "No Strings datas";
     if (auto it = Strings->find(key); it != Strings->end()) return it->second;

@@ -47,6 +47,8 @@ public:
     // The text of a key: the loaded table, then the other language's, then
     // "Missing_String : <key>" (logged once per key); "No Strings datas" before any load.
     std::string Text(std::string_view key);
+    // The loaded table or the other language's has the key.
+    bool Has(std::string_view key) const;
 
     std::filesystem::path TablePath(std::string_view language) const;
 

@@ -52,6 +52,17 @@ std::string InterfaceText(World& world, std::string_view key, std::string_view b
     return manager->Text(key);
 }
 
+std::string InterfaceTextIfAny(World& world, std::string_view key, std::string_view builtIn) {
+    ContentManager* manager = ContentManager::Find(world);
+    if (manager == nullptr || !manager->IsLoadingDone() || key.empty() || !manager->Has(key)) return std::string(builtIn);
+    return manager->Text(key);
+}
+
+std::string InterfaceLanguage(World& world) {
+    ContentManager* manager = ContentManager::Find(world);
+    return manager && manager->IsLoadingDone() ? manager->ActualLanguage() : std::string();
+}
+
 LanguageDropDown& BuildLanguageChoice(GameObject& parent, Vector2 position, Vector2 size, const LanguageChoiceLook& look) {
     World& world = *parent.GetWorld();
     RectTransform& rootRect = UI::CreateRect(parent, "LanguageChoice", {0.5f, 1}, position, size);

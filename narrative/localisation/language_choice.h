@@ -25,6 +25,11 @@ bool StartInterfaceLanguage(Engine::World& world);
 // The text of a key when a table is loaded, else `builtIn` (a scene built without tables, as in
 // tests and tools, keeps its own French).
 std::string InterfaceText(Engine::World& world, std::string_view key, std::string_view builtIn);
+// The same for a text only some tables may carry (a game's own tutorial): `builtIn` unless a
+// table has the key.
+std::string InterfaceTextIfAny(Engine::World& world, std::string_view key, std::string_view builtIn);
+// The interface's language once a table is loaded ("fr", "en"); empty before.
+std::string InterfaceLanguage(Engine::World& world);
 
 struct LanguageChoiceLook {
     Engine::Color button = Engine::Color::Rgba8(44, 92, 104);

@@ -1,5 +1,7 @@
 #include "narrative/localisation/string_helper.h"
 
+#include "engine/core/utf8.h"
+
 namespace Orvik::Utility {
 namespace {
 
@@ -18,14 +20,7 @@ bool IsLetterOrDigit(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || (c >= 0xC0 && c != 0xD7 && c != 0xF7) ||
            c == U'\'';
 }
-void Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using Engine::Utf8::Append;
 
 }  // namespace
 

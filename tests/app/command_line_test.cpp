@@ -85,6 +85,8 @@ TEST(CommandLine, EveryPathIsCheckedBeforeAnythingRuns) {
                         {"missing token file", "--scenario 1 --token-file " + (home / "absent"), 2,
                          "--token-file " + (home / "absent") + ": no such file"},
                         {"missing CA bundle", "--scenario 1 --ca-file " + (home / "absent"), 2, ": no such file"},
+                        {"missing recorded walk", "--headless --location " + (home / "absent.gpx"), 2,
+                         "--location " + (home / "absent.gpx") + ": no such file"},
                     });
 }
 
@@ -98,6 +100,8 @@ TEST(CommandLine, OptionsThatWouldBeIgnoredAreRefused) {
                         {"popup the scene does not have", "--headless --scene Sample --popup win", 2,
                          "--popup win: not a view of Sample (menu, settings)"},
                         {"popup during a rehearsal", "--headless --rehearse --popup win", 2, "--popup does not go with --rehearse"},
+                        {"replay speed without a walk", "--headless --location-speed 4", 2, "--location-speed requires --location"},
+                        {"a walk and a daemon at once", "--headless --location " + (home / "w.gpx") + " --gpsd localhost", 2, "excludes"},
                         {"unknown scene", "--headless --scene Bogus", 2, "--scene Bogus: no such scene (Sample, TemplatePreview"},
                         {"window of nothing", "--window-size 0 0", 2,
                          "--window-size needs a width and a height of 1 to 16384 pixels, got 0 0"},
@@ -133,6 +137,33 @@ TEST(CommandLine, HelpAndInspectStartNothing) {
         const PlayerRun run = Player(home, arguments, "SDL_VIDEODRIVER=nonexistent");
         EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.err;
         EXPECT_EQ(run.err, "") << arguments;
+    }
+}
+
+// Which libraries each command loads, as the dynamic loader reports them (linked or opened
+// later): SDL, its sound mixer and its fonts only where a window opens, curl only where something
+// is fetched, so that --help, the menu or a headless start-up do not spend their first
+// milliseconds loading what they do not use.
+TEST(CommandLine, EachCommandLoadsOnlyTheLibrariesItUses) {
+    TempDir home;
+    struct Libraries {
+        const char* arguments;
+        bool window;
+        bool network;
+    };
+    const std::vector<Libraries> cases = {
+        {"--help", false, false},
+        {"--headless --frames 3", false, false},
+        {"--headless --scene Memory --frames 3", false, false},
+        {"check --scenario 2", false, true},
+        {"--frames 3", true, false},
+    };
+    for (const auto& c : cases) {
+        const PlayerRun run = Player(home, c.arguments, "LD_DEBUG=files");
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err.substr(0, 2000);
+        for (const char* library : {"file=libSDL2-2.0.so.0", "file=libSDL2_mixer-2.0.so.0", "file=libSDL2_ttf-2.0.so.0"})
+            EXPECT_EQ(run.err.find(library) != std::string::npos, c.window) << c.arguments << ": " << library;
+        EXPECT_EQ(run.err.find("file=libcurl.so.4") != std::string::npos, c.network) << c.arguments << ": libcurl";
     }
 }
 

@@ -152,10 +152,11 @@ TEST(PictureBombs, StartUpRefusesThemFromTheirHeadersAndStaysSmall) {
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_NE(run.log.find("16384 x 16384"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("too large"), std::string::npos) << run.log;
-    std::cout << "peak resident memory of the start-up: " << run.peakKilobytes / 1024 << " MB, with small pictures "
+    std::cout << "peak resident memory of the start-up: " << run.peakKilobytes / 1024 << " MB, with ordinary pictures "
               << plain.peakKilobytes / 1024 << " MB\n";
-    // One bomb decoded would be a gigabyte; refused, the pictures cost no more than small ones.
-    EXPECT_LT(run.peakKilobytes, plain.peakKilobytes + 64L * 1024) << run.log;
+    // One bomb decoded would add a gigabyte; reading five headers and refusing them adds nothing
+    // worth counting.
+    EXPECT_LT(run.peakKilobytes - plain.peakKilobytes, 64L * 1024) << run.log;
 }
 
 }  // namespace

@@ -166,7 +166,8 @@ TEST(StartupCommandHelp, DocumentsEveryFlag) {
     text << in.rdbuf();
     for (const char* flag :
          {"--headless", "--platform", "--scenario", "--data-dir", "--until", "--token-file", "--offline",
-          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes", "--log-level"})
+          "--ca-file", "--connect-timeout-ms", "--low-speed-time-s", "--max-file-bytes", "--log-level", "--tile-url", "--gpsd",
+          "--location", "--location-speed"})
         EXPECT_NE(text.str().find(flag), std::string::npos) << flag;
 }
 
@@ -291,6 +292,40 @@ TEST(DemoPlatform, AKilledPlayerResumesInTheStageItWasIn) {
     EXPECT_EQ(again.out.rfind("[rehearse] stage=stage-echiquier scene=scene-lanternes-echiquier type=Lantern outcome=won", 0), 0u)
         << again.out;
     EXPECT_NE(again.out.find("[rehearse] scenario=1 finished=yes scenes=2 coins=60 items=3\n"), std::string::npos) << again.out;
+}
+
+// A scene whose record its game refuses (the blowing game's tag is neither true nor false) is
+// passed with a notice, as one of a type no game plays: the rehearsal names it refused and fails,
+// the rest of the scenario is still played, and the author's check calls it blocking.
+TEST(DemoPlatform, ARefusedSceneIsPassedAndReportedAsRefused) {
+    ScenarioServer server;
+    ServeDemo(server);
+    std::ifstream in(std::filesystem::path(ROVANTER_DEMO_DIR) / "api/scenario/2");
+    std::ostringstream document;
+    document << in.rdbuf();
+    std::string changed = document.str();
+    const std::string herbier = "\"key\": \"scene-herbier\",\n          \"type\": \"Lantern\",";
+    const auto at = changed.find(herbier);
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, herbier.size(), "\"key\": \"scene-herbier\", \"type\": \"BlowGameMove\", \"tag\": \"peut-être\",");
+    server.Put("/api/scenario/2", changed);
+    TempDir home;
+    const std::string platform = " --platform " + server.Base() + " --data-dir " + (home / "data");
+    PlayerRun run = Player(home, "--rehearse --scenario 2" + platform);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.log;
+    EXPECT_NE(run.out.find("stage=stage-vitrine scene=scene-herbier type=BlowGameMove outcome=refused"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("scene=scene-astrolabe type=Lantern outcome=won"), std::string::npos) << "the flow goes on\n" << run.out;
+    EXPECT_NE(run.out.find("[rehearse] scenario=2 finished=yes"), std::string::npos) << run.out;
+    EXPECT_NE(run.log.find("[error] [ScenarioUpdater] the Blow step refuses scene \"scene-herbier\": tag: \"peut-être\" is not true or false"),
+              std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("[ScenarioFlow] the scene \"scene-herbier\" cannot be played (tag: \"peut-être\" is not true or false); it is passed"),
+              std::string::npos)
+        << run.log;
+
+    PlayerRun check = Player(home, "check --scenario 2" + platform);
+    EXPECT_EQ(check.exitCode, 1) << check.out << check.log;
+    EXPECT_NE(check.out.find("refused scene=scene-herbier"), std::string::npos) << check.out;
 }
 
 // The cabinet has no map: its scenes follow their success keys across stages, and it ends when

@@ -107,6 +107,42 @@ TEST_F(UpdaterFixture, TheRegistryHandedOverSuppliesTheStepsAndTakesPrecedence) 
     EXPECT_EQ(ran.size(), 2u) << "without the registry no game's step runs";
 }
 
+// A refusal is an Error naming the step, the scene and the reason; the game is kept from
+// starting and not initialised again, and the next configuration starts without it.
+TEST_F(UpdaterFixture, ARefusedSceneKeepsItsGameFromStartingUntilTheNextConfiguration) {
+    GameRegistry games;
+    GameDescriptor refusing;
+    refusing.name = "Counting";
+    refusing.sceneTypes = {"Counting"};
+    refusing.configure = [](ScenarioUpdater& u) {
+        if (u.SceneData().tag == "none") {
+            u.RefuseScene("nothing to find");
+            u.RefuseScene("a second reason");
+        }
+    };
+    games.Add(refusing);
+    updater.games = &games;
+    scene.type = "Counting";
+    scene.key = "scene-x";
+    scene.tag = "none";
+    updater.LaunchScene(scene, scenario);
+    EXPECT_TRUE(h.log().Contains(Engine::LogLevel::Error, "[ScenarioUpdater] the Counting step refuses scene \"scene-x\": nothing to find"));
+    ASSERT_TRUE(updater.Refused());
+    EXPECT_EQ(*updater.Refusal(), "nothing to find") << "the first reason is kept";
+    EXPECT_TRUE(game.IsRefused());
+    EXPECT_EQ(game.initializations, 1) << "a refused game is not initialised again";
+    game.StartGame();
+    EXPECT_EQ(game.State(), Orvik::MiniGames::GameState::PREGAME);
+
+    scene.tag = "fine";
+    updater.LaunchScene(scene, scenario);
+    EXPECT_FALSE(updater.Refused());
+    EXPECT_FALSE(game.IsRefused());
+    EXPECT_EQ(game.initializations, 2);
+    game.StartGame();
+    EXPECT_EQ(game.State(), Orvik::MiniGames::GameState::PLAY);
+}
+
 TEST_F(UpdaterFixture, HistoryTextsApplyOnlyInTheScenariosLanguage) {
     auto& title = h.world().CreateObject("title").AddComponent<Engine::Text>();
     auto& other = h.world().CreateObject("other").AddComponent<Engine::Text>();

@@ -44,6 +44,11 @@ class FlowTest : public ::testing::Test {
         world.RegisterScene({"Map", "Scenes/Map.scene", [](Engine::Scene&) {}});
         hooks.launchScene = [this](const Scene& scene, const Scenario&) {
             launched.push_back(scene.key.value_or(scene.type.value_or("")));
+            // What the configurator does with a record no player could win.
+            if (scene.type == "Refusing") flow->SceneRefused("nothing to win");
+        };
+        hooks.sceneRefused = [this](const Scene& scene, const std::string& why) {
+            refused.push_back(scene.key.value_or("") + ": " + why);
         };
         hooks.setCurrentStageSolved = [this] { ++stagesSolved; };
         hooks.showProblem = [this](const std::string& message) { problems.push_back(message); };
@@ -83,10 +88,11 @@ class FlowTest : public ::testing::Test {
     FlowHooks hooks;
     RunningScenario running;
     std::vector<SceneType> rows = {{"Game", "Scenes/Game.scene", false}, {"Ar", "Scenes/Game.scene", true},
-                                   {"Game", "Scenes/Other.scene", false}, {"Broken", "Scenes/Missing.scene", false}};
+                                   {"Game", "Scenes/Other.scene", false}, {"Broken", "Scenes/Missing.scene", false},
+                                   {"Refusing", "Scenes/Game.scene", false}};
     SceneType mapRow{"LocalizedMap", "Scenes/Map.scene", false};
     std::optional<ScenarioFlow> flow;
-    std::vector<std::string> launched, problems;
+    std::vector<std::string> launched, problems, refused;
     int stagesSolved = 0, ended = 0;
     std::string arTitle;
 };
@@ -148,6 +154,47 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"CycleOfPassedScenesEndsStage", true, true, {{{"s1", "Game", "x"}, {"x", "Quiz", "y"}, {"y", "Quiz", "x"}}}, "LocalizedMap", 1, 0, true},
         ResultCase{"CycleOfPassedScenesEndsScenario", false, true, {{{"s1", "Game", "x"}, {"x", "Quiz", "x"}}}, "x", 0, 1, true}),
     [](const ::testing::TestParamInfo<ResultCase>& param) { return std::string(param.param.name); });
+
+// A scene its configuration refuses is passed like one of a type without a row: the player is
+// told why, the flow goes on from its keys a frame later, and refusals that lead back to each
+// other end the stage instead of loading the same scenes frame after frame.
+struct RefusalCase {
+    const char* name;
+    bool mapBased;
+    std::vector<std::vector<SceneSpec>> stages;
+    std::string expectedScene;
+    int expectedSolved, expectedEnded;
+    std::vector<std::string> refused;
+};
+
+TEST_F(FlowTest, ARefusedSceneIsPassedWithItsReason) {
+    const RefusalCase cases[] = {
+        {"goes on to its success key", true, {{{"s1", "Game", "x"}, {"x", "Refusing", "s3"}, {"s3", "Game"}}}, "s3", 0, 0, {"x: nothing to win"}},
+        {"the last of a stage closes it", true, {{{"s1", "Game", "x"}, {"x", "Refusing"}}}, "LocalizedMap", 1, 0, {"x: nothing to win"}},
+        {"the last without a map ends", false, {{{"s1", "Game", "x"}, {"x", "Refusing"}}}, "x", 0, 1, {"x: nothing to win"}},
+        {"two refusals in a row", true, {{{"s1", "Game", "x"}, {"x", "Refusing", "y"}, {"y", "Refusing", "s4"}, {"s4", "Game"}}}, "s4", 0, 0,
+         {"x: nothing to win", "y: nothing to win"}},
+        {"refusals in a cycle end the stage", true, {{{"s1", "Game", "x"}, {"x", "Refusing", "y"}, {"y", "Refusing", "x"}}}, "LocalizedMap", 1, 0,
+         {"x: nothing to win", "y: nothing to win", "x: nothing to win"}},
+        {"a refusal of itself ends the scenario", false, {{{"s1", "Game", "x"}, {"x", "Refusing", "x"}}}, "x", 0, 1,
+         {"x: nothing to win", "x: nothing to win"}},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        refused.clear(), problems.clear(), stagesSolved = ended = 0;
+        Play(c.mapBased, c.stages);
+        flow->OnSceneSucceeded();
+        for (int i = 0; i < 8; ++i) Frame();
+        EXPECT_EQ(Current(), c.expectedScene);
+        EXPECT_EQ(stagesSolved, c.expectedSolved);
+        EXPECT_EQ(ended, c.expectedEnded);
+        EXPECT_EQ(refused, c.refused);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems.front().find("the scene \"x\" cannot be played (nothing to win); it is passed"), std::string::npos);
+    }
+}
 
 TEST_F(FlowTest, MapTakesTheLeftScenesTextAndEntersTheChosenStage) {
     Play(true, {{{"s1", "Game", "", "", "Allez au kiosque"}}, {{"t1", "Game"}}});

@@ -1,6 +1,9 @@
 // The update check decides between the platform and the cache; each case is one fresh start
 // against the test platform.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "content/cache_io.h"
 #include "content/date_time.h"
@@ -89,6 +92,40 @@ TEST_F(UpdateCheck, AnUpToDateCacheSendsOnlyTheDateRequest) {
     ASSERT_EQ(loot.size(), 1u);
     EXPECT_NE(loot[0].texture, nullptr);
     EXPECT_TRUE(run.h.log().Contains(LogLevel::Info, "[LoadAllLocalAssets] Local update done"));
+}
+
+// The records a start from the cache saves are the ones it has just read: left as they are (the
+// same file, never replaced), while a record that differs is written anew.
+TEST_F(UpdateCheck, AStartFromTheCacheLeavesItsUnchangedRecordFilesInPlace) {
+    FirstRun();
+    SetCachedTime();
+    server.Put("/api/date/scenario/42", "1700000000000");
+    auto inode = [](const std::filesystem::path& p) {
+        struct stat st{};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const auto records = Folder() / "usersData.orvik", time = Folder() / "downloadTime.orvik";
+    const auto recordsBefore = inode(records), timeBefore = inode(time);
+    ASSERT_NE(recordsBefore, ino_t{0});
+    {
+        StartupWorld run(server.Base(), data.Path());
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.Running()) << run.db->StartupStopReason();
+        EXPECT_TRUE(run.h.log().ContainsSubstring("SaveScenarios @ path")) << "the records are saved as before";
+    }
+    EXPECT_EQ(inode(records), recordsBefore);
+    EXPECT_EQ(inode(time), timeBefore);
+
+    // The same size but other bytes: a record that does not hold what is saved is replaced.
+    auto bytes = Rovanter::ReadWholeFile(time);
+    ASSERT_TRUE(bytes && !bytes->empty());
+    const auto saved = *bytes;
+    bytes->back() ^= 0x01;
+    EXPECT_FALSE(Rovanter::FileHolds(time, *bytes));
+    EXPECT_TRUE(Rovanter::FileHolds(time, saved));
+    ASSERT_TRUE(Rovanter::WriteRecordFile(time, Rovanter::FromUnixMilliseconds(kCachedMs + 1)));
+    EXPECT_NE(inode(time), timeBefore);
+    EXPECT_NE(Rovanter::ReadWholeFile(time), saved);
 }
 
 TEST_F(UpdateCheck, ThePlatformTimeDecidesInMilliseconds) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "engine/app/harness.h"
@@ -82,6 +86,85 @@ TEST_F(FenceFixture, AJitteryTrackAtAnEdgeFlipsThePlainRuleAndEntersOnceWithTheS
         for (auto [p, accuracy] : track) fencing->CheckIfPositionIsInFence(p, accuracy);
         if (steady) EXPECT_EQ(raised.size(), 1u) << "one entry for one stay";
         else EXPECT_EQ(raised.size(), 4u + 4u + 4u) << "every fix inside raises";
+    }
+}
+
+// The plain rule read straight, every fence and every corner in order, nothing skipped: what the
+// indexed fence must match exactly.
+struct PlainRule {
+    std::optional<std::size_t> entered;
+    double closest = std::numeric_limits<double>::infinity();
+};
+PlainRule BruteForce(const std::vector<Geofencing::Geofence>& fences, LonLat p) {
+    PlainRule out;
+    auto square = [&](double lng, double lat, double cLng, double cLat) {
+        const KmDistances d = DistancesKm({cLng, cLat}, {lng, lat});
+        return d.eastWest * d.eastWest + d.northSouth * d.northSouth;
+    };
+    for (std::size_t i = 0; i < fences.size(); ++i) {
+        const auto& f = fences[i];
+        double lng = p.longitude, lat = p.latitude;
+        if (f.left - lng > 180) lng += 360;
+        else if (f.left - lng < -180) lng -= 360;
+        bool corners = false;
+        if (lng < f.left || lng > f.right || lat > f.top || lat < f.bottom) {
+            for (auto [x, y] : {std::pair{f.left, f.top}, {f.right, f.top}, {f.left, f.bottom}, {f.right, f.bottom}})
+                if (square(lng, lat, x, y) < out.closest) corners = true;
+        } else if (PointInPolygon(lng, lat, f.points)) {
+            out.entered = i;
+            out.closest = 0;
+            return out;
+        } else {
+            corners = true;
+        }
+        if (corners)
+            for (std::size_t k = 0; k + 1 < f.points.size(); k += 2) out.closest = std::min(out.closest, square(lng, lat, f.points[k], f.points[k + 1]));
+    }
+    return out;
+}
+
+TEST_F(FenceFixture, TheIndexedFenceFindsWhatTheWholeRuleFindsOnRandomAreas) {
+    std::mt19937 random(1234);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    struct Region {
+        const char* name;
+        double west, east, south, north, radius;
+    };
+    // A park crowded with small overlapping areas, a country of large ones, and areas across 180
+    // degrees and near a pole that the grid cannot place.
+    const Region regions[] = {{"park", 6.10, 6.16, 46.17, 46.22, 0.002},
+                              {"country", -5, 8, 42, 51, 0.8},
+                              {"date line", 178.5, 181.5, -18, -15, 0.6},
+                              {"polar", -40, 40, 80, 89, 3}};
+    for (const Region& region : regions) {
+        std::vector<std::shared_ptr<GeographicArea>> areas;
+        for (int a = 0; a < 150; ++a) {
+            auto area = std::make_shared<GeographicArea>();
+            const double lon = uniform(region.west, region.east), lat = uniform(region.south, region.north);
+            const int corners = a % 17 == 0 ? 2 : 3 + static_cast<int>(random() % 30);  // some cannot contain
+            for (int k = 0; k < corners; ++k) {
+                const double t = 2 * 3.14159265 * k / corners, r = region.radius * uniform(0.3, 1.0);
+                area->AddPoint(lon + r * std::cos(t), std::min(89.9, lat + r * std::sin(t)));
+            }
+            area->AreaIsEnable = a % 11 != 0;
+            areas.push_back(area);
+        }
+        raised.clear();
+        Make(areas);
+        int inside = 0;
+        for (int fix = 0; fix < 400; ++fix) {
+            double lon = uniform(region.west - region.radius, region.east + region.radius);
+            if (lon > 180) lon -= 360;
+            const LonLat p{lon, uniform(region.south - region.radius, std::min(89.9, region.north + region.radius))};
+            const PlainRule expected = BruteForce(fencing->Geofences, p);
+            ASSERT_EQ(fencing->FirstContaining(p), expected.entered) << region.name << " fix " << fix;
+            inside += expected.entered.has_value();
+            if (!expected.entered) {
+                ASSERT_EQ(fencing->ClosestSquaredKm(p), expected.closest) << region.name << " fix " << fix;
+            }
+        }
+        EXPECT_GT(inside, 10) << region.name << ": the fixes fall inside areas too";
+        EXPECT_LT(inside, 390) << region.name << ": and outside them";
     }
 }
 

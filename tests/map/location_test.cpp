@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/app/harness.h"
+#include "map/gps_cheat.h"
 #include "map/location_service.h"
+#include "map/map_settings.h"
 
 namespace {
 using namespace Rovanter::Map;
@@ -72,6 +76,81 @@ TEST(LocationServiceEvents, ALostFixIsRestoredAndAbsurdFixesAreIgnored) {
     service.Report({{6.146, 46.2}, 5, -90.0});
     EXPECT_EQ(restored, 1);
     EXPECT_NEAR(service.Compass(), 0.75f, 1e-6);
+}
+
+TEST(PlayerMapOptions, ATrackFileBecomesTheSourceAndAnUnreadableOneIsReported) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "rovanter-location-options";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "walk.gpx") << R"(<gpx><trk><trkseg><trkpt lat="46.2" lon="6.145"/><trkpt lat="46.201" lon="6.145"/></trkseg></trk></gpx>)";
+    std::ofstream(folder / "empty.gpx") << "<gpx></gpx>";
+    struct Case {
+        const char* name;
+        PlayerMapOptions options;
+        bool ok;
+        std::string source;  // none: the desktop's stand-ins
+    } const cases[] = {
+        {"a track", {"", true, "", folder / "walk.gpx", 4}, true, "track"},
+        {"a track without points", {"", false, "", folder / "empty.gpx", 1}, false, ""},
+        {"a missing track", {"", false, "", folder / "absent.gpx", 1}, false, ""},
+        {"gpsd", {"", false, "127.0.0.1:1", "", 1}, true, "gpsd 127.0.0.1:1"},
+        {"nothing", {"https://tiles.example/{z}/{x}/{y}.png", false, "", "", 1}, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Harness h;
+        std::string error;
+        EXPECT_EQ(InstallPlayerMap(h.world(), c.options, &error), c.ok) << error;
+        EXPECT_EQ(c.ok, error.empty()) << error;
+        const LocationSource* source = LocationService::Of(h.world()).Source();
+        EXPECT_EQ(source ? source->Name() : "", c.source);
+        const MapSettings settings = MapSettings::For(h.world());
+        EXPECT_EQ(settings.tileUrl, c.options.tileUrl.empty() ? settings.tileUrl : c.options.tileUrl);
+        EXPECT_EQ(settings.steadyGeofence, c.options.steadyGeofence);
+        EXPECT_EQ(settings.touchMovesPlayer, c.source.empty()) << "a device or a track moves the player, not a touch";
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(KeyboardWalking, EachArrowPressWalksAFewMetresThatWayAndShiftRuns) {
+    Engine::Harness h;
+    auto& map = h.world().CreateObject("map").AddComponent<TiledMap>();
+    auto& walk = h.world().CreateObject("walk").AddComponent<KeyboardWalk>();
+    walk.map = map;
+    h.Frames(1);
+    LocationService& location = LocationService::Of(h.world());
+    auto press = [&](std::initializer_list<Engine::Key> keys) {
+        for (Engine::Key k : keys) h.world().input.KeyDown(k);
+        h.Frames(1);
+        for (Engine::Key k : keys) h.world().input.KeyUp(k);
+        h.Frames(1);
+    };
+    press({Engine::Key::Up});
+    ASSERT_TRUE(location.HasPosition()) << "the first step starts at the map's centre";
+    EXPECT_NEAR(HaversineKm(map.Position(), location.Position()) * 1000, walk.stepMetres, 0.01);
+    struct Case {
+        std::vector<Engine::Key> keys;
+        double metres, heading;
+    } const cases[] = {
+        {{Engine::Key::Right}, walk.stepMetres, 90},
+        {{Engine::Key::Down}, walk.stepMetres, 180},
+        {{Engine::Key::Left, Engine::Key::Up}, walk.stepMetres * std::sqrt(2.0), 315},
+        {{Engine::Key::Shift, Engine::Key::Left}, walk.runMetres, 270},
+    };
+    for (const Case& c : cases) {
+        const LonLat before = location.Position();
+        for (Engine::Key k : c.keys) h.world().input.KeyDown(k);
+        h.Frames(1);
+        for (Engine::Key k : c.keys) h.world().input.KeyUp(k);
+        h.Frames(1);
+        EXPECT_NEAR(HaversineKm(before, location.Position()) * 1000, c.metres, 0.01) << c.heading;
+        EXPECT_NEAR(location.Compass() * 360.0, c.heading, 0.01);
+    }
+    h.world().input.KeyDown(Engine::Key::Up);
+    h.Frames(1);
+    const LonLat still = location.Position();
+    h.Frames(3);
+    EXPECT_EQ(location.Position(), still) << "a held key is one press; the keyboard's repeats are the next ones";
+    h.world().input.KeyUp(Engine::Key::Up);
 }
 
 }  // namespace

@@ -15,9 +15,14 @@
 
 #include "content/scene.h"
 #include "engine/app/harness.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/ui/factory.h"
 #include "map/location_service.h"
 #include "minigames/all_games.h"
+#include "map/between_stages.h"
 #include "map/map_controller.h"
+#include "map/route_waypoints.h"
 #include "progress/stage_map.h"
 
 namespace {
@@ -162,6 +167,52 @@ TEST_F(MapFixture, AGeofencedStageOpensOnceThePlayerIsWithinFiftyMetres) {
     EXPECT_EQ(map->State(), GameState::WIN);
 }
 
+TEST_F(MapFixture, AJitteryApproachOpensAStageAtItsFirstNearFixPlainlyAndOnlyOnceSettledWhenSteady) {
+    // Fixes from 80 m away: one wild fix (bad accuracy) within range, then a player standing at
+    // the 50 m edge, the fixes a few metres either side of it.
+    const LonLat stage{6.1461, 46.2001};
+    struct Fix {
+        double metres, accuracy;
+    };
+    const std::vector<Fix> track{{80, 5}, {20, 90}, {80, 5}, {47, 8}, {53, 8}, {48, 8}, {56, 8}, {46, 8}, {49, 8}};
+    struct Case {
+        bool steady;
+        int opensAtFix;  // the index of the fix that brings the stage in range
+    } const cases[] = {
+        {false, 1},  // the wild fix unlocks it
+        {true, 7},   // three good fixes inside; those in the margin band keep the count
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steady ? "steady" : "plain");
+        LocationService::Of(h.world()).Report({Offset(stage, 500, 200), 5, std::nullopt});  // far away as the map opens
+        Load({{6.1437, 46.2009, StageStatus::Solved}, {stage.longitude, stage.latitude, StageStatus::NextToSolve}}, true, true);
+        map->steadyRange = c.steady;
+        LocationService& location = LocationService::Of(h.world());
+        int opened = -1;
+        for (std::size_t i = 0; i < track.size() && opened < 0; ++i) {
+            location.Report({Offset(stage, track[i].metres, 200), track[i].accuracy, std::nullopt});
+            h.Frames(1);
+            if (Stage(1).Status == StageStatus::InRange) opened = static_cast<int>(i);
+        }
+        EXPECT_EQ(opened, c.opensAtFix);
+    }
+}
+
+TEST_F(MapFixture, AFarFixStartsTheSteadyCountAgain) {
+    const LonLat stage{6.1461, 46.2001};
+    Load({{6.1437, 46.2009, StageStatus::Solved}, {stage.longitude, stage.latitude, StageStatus::NextToSolve}}, true, true);
+    map->steadyRange = true;
+    LocationService& location = LocationService::Of(h.world());
+    for (double metres : {40.0, 40.0, 90.0, 40.0, 40.0}) {  // the walk away beyond the margin resets
+        location.Report({Offset(stage, metres, 200), 5, std::nullopt});
+        h.Frames(1);
+    }
+    EXPECT_EQ(Stage(1).Status, StageStatus::NextToSolve);
+    location.Report({Offset(stage, 40, 200), 5, std::nullopt});
+    h.Frames(1);
+    EXPECT_EQ(Stage(1).Status, StageStatus::InRange);
+}
+
 TEST_F(MapFixture, TheSolverWalksToTheNextGeofencedStageAndEntersIt) {
     Load({{6.1437, 46.2009, StageStatus::Solved}, {6.1461, 46.2001, StageStatus::Locked}, {6.1448, 46.1991, StageStatus::Locked}}, true, true);
     LocationService::Of(h.world()).Report({{6.1437, 46.2009}, 5, std::nullopt});
@@ -266,6 +317,96 @@ TEST_F(MapFixture, TheFingerSequenceOpensTheTestModeAndAWrongCountStartsOver) {
 }  // namespace
 
 namespace {
+
+// Between-stage content: markers for the next stage of an in-order scenario only; a touch on one
+// shows its picture.
+TEST(BetweenStages, MarkersLeadToTheNextStageInOrderOnlyAndATouchShowsThePicture) {
+    struct Case {
+        const char* name;
+        bool inOrder;
+        StageStatus second;
+        std::size_t markers;
+    } const cases[] = {
+        {"in order, the second stage next", true, StageStatus::NextToSolve, 3},
+        {"in order, nothing next", true, StageStatus::Solved, 0},
+        {"free order", false, StageStatus::NextToSolve, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Harness h{1080, 2340};
+        Rovanter::StageMap stageMap;
+        auto& stages = stageMap.Stages.emplace();
+        for (auto [name, status] : {std::pair{"Le mur", StageStatus::Solved}, std::pair{"Le kiosque", c.second}}) {
+            auto stage = std::make_shared<LocalizedStage>();
+            stage->Name = name;
+            stage->Status = status;
+            stages.push_back(stage);
+        }
+        stageMap.MustBeCompletedInOrder = c.inOrder;
+        h.world().SetService<Rovanter::StageMap>(&stageMap);
+        Engine::Scene& scene = h.world().CreateScene("map");
+        Engine::Canvas& canvas = Engine::UI::CreateCanvas(scene, "Canvas");
+        auto& map = Engine::UI::CreateFill(canvas.GetGameObject(), "Map").GetGameObject().AddComponent<TiledMap>();
+        map.SetPositionAndZoom({6.1450, 46.2000}, 18);
+        Engine::RectTransform& panelRect = Engine::UI::CreateFill(canvas.GetGameObject(), "Panel");
+        auto& panel = panelRect.GetGameObject().AddComponent<DisplayBetweenPOIContent>();
+        panel.Image = Engine::UI::AddImage(Engine::UI::CreateFill(panelRect.GetGameObject(), "Picture"));
+        panelRect.GetGameObject().SetActive(false);
+        auto& between = canvas.GetGameObject().AddComponent<BetweenPOI>();
+        between.map = map;
+        between.DisplayBetweenPOIContent = panel;
+        between.scenarioName = "Le parc";
+        ScenarioSubPOI& entry = between.ListOfScenarioSubPOI.emplace_back();
+        entry.name = "Le parc";
+        entry.ListOfSubPOI.push_back({"Le mur", {{nullptr, {6.1452f, 46.2004f}}}});
+        SubPOI& toKiosk = entry.ListOfSubPOI.emplace_back();
+        toKiosk.name = "Le kiosque";
+        for (int i = 0; i < 3; ++i)
+            toKiosk.ListOfSubPOIContent.push_back({Engine::Sprite::FromTexture(std::make_shared<Engine::Texture>(8, 8)),
+                                                   {6.1446f + 0.0004f * static_cast<float>(i), 46.1998f}});
+        h.Frames(2);
+        ASSERT_EQ(between.Markers().size(), c.markers);
+        if (c.markers == 0) continue;
+        const MarkerPtr& second = between.Markers()[1];
+        ASSERT_TRUE(second->object);
+        ASSERT_TRUE(h.Tap(*second->object));
+        EXPECT_TRUE(panelRect.GetGameObject().ActiveSelf());
+        EXPECT_EQ(panel.Image->sprite, toKiosk.ListOfSubPOIContent[1].Image) << "the picture of the content touched";
+    }
+}
+
+TEST(BetweenStages, TheFileGivesPicturesInsideItsFolderAndPlacesOnTheEarth) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "rovanter-between-stages";
+    std::filesystem::create_directories(folder / "pictures");
+    auto png = Engine::EncodePNG(2, 2, std::vector<std::uint8_t>(16, 200));
+    std::ofstream(folder / "pictures" / "view.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(folder / "secret.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(folder / "pictures" / "list.json") << R"({"scenarios": [{"name": "Le parc", "stages": [{"name": "Le kiosque", "contents": [
+        {"picture": "view.png", "longitude": 6.1446, "latitude": 46.1998},
+        {"picture": "../secret.png", "longitude": 6.1447, "latitude": 46.1998},
+        {"picture": "view.png", "longitude": 600, "latitude": 46.1998}]}]}]})";
+    Engine::LogCapture log;
+    const auto list = LoadBetweenStages(folder / "pictures" / "list.json");
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].ListOfSubPOI.size(), 1u);
+    const auto& contents = list[0].ListOfSubPOI[0].ListOfSubPOIContent;
+    ASSERT_EQ(contents.size(), 2u) << "a content off the earth is left out";
+    EXPECT_TRUE(contents[0].Image);
+    EXPECT_FALSE(contents[1].Image) << "a picture outside the file's folder is refused";
+    EXPECT_TRUE(log.ContainsSubstring("picture refused"));
+    EXPECT_TRUE(LoadBetweenStages(folder / "absent.json").empty());
+    std::ofstream(folder / "bad.json") << "{ not json";
+    EXPECT_TRUE(LoadBetweenStages(folder / "bad.json").empty());
+    std::filesystem::remove_all(folder);
+
+    // The player's own file: the park demo's contents, every picture there.
+    const auto demo = LoadBetweenStages(BetweenStagesFile());
+    ASSERT_EQ(demo.size(), 1u);
+    EXPECT_EQ(demo[0].name, "Les secrets du parc des Bastions");
+    EXPECT_EQ(demo[0].ListOfSubPOI.size(), 3u);
+    for (const SubPOI& sub : demo[0].ListOfSubPOI)
+        for (const SubPOIContent& content : sub.ListOfSubPOIContent) EXPECT_TRUE(content.Image) << sub.name;
+}
 
 TEST(StageList, EachStageShowsTheButtonOfItsStatusAndASolvedOneEntersOnlyWhenReplayable) {
     Engine::Harness h;

@@ -1,6 +1,6 @@
-#include "configuration/board_placement.h"
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
+#include "configuration/scene_values.h"
 #include "engine/core/random.h"
 #include "engine/ui/graphic.h"
 #include "minigames/action/blow/blow_game.h"
@@ -15,12 +15,9 @@ void Configure(ScenarioUpdater& updater) {
     if (game == nullptr) return;
     Scene& scene = updater.SceneData();
     const std::string where = "[ScenarioUpdater] scene \"" + scene.key.value_or("") + "\", ";
+    const Configuration::SceneValues values(updater, "[ScenarioUpdater]");
     const auto scattered = Configuration::ParseBool(scene.tag.value_or(""));
-    if (!scattered) {
-        Engine::Log::Error(where + "tag: \"" + scene.tag.value_or("") + "\" is not true or false; the scene is refused");
-        game->Refuse("Cette scène ne peut pas être jouée.");
-        return;
-    }
+    if (!scattered) return updater.RefuseScene("tag: \"" + scene.tag.value_or("") + "\" is not true or false");
     game->MoveGame = *scattered;
     const Engine::Vector2 board = game->GameImage ? game->GameImage->sizeDelta : Engine::Vector2{};
     std::vector<Engine::SpritePtr> pictures;
@@ -29,7 +26,7 @@ void Configure(ScenarioUpdater& updater) {
     Engine::Vector2 size{board.x * 0.15f, board.y * 0.15f};
     auto number = [&](const Asset& a) -> std::optional<float> {
         auto v = Configuration::ParseFloat(a.value.value_or(""));
-        if (!v) Engine::Log::Warning(where + "asset \"" + a.key.value_or("") + "\": \"" + a.value.value_or("") + "\" is not a number; ignored");
+        if (!v) values.Warn(a.key.value_or(""), "\"" + a.value.value_or("") + "\" is not a number; ignored");
         return v;
     };
     for (Asset& a : scene.assets) {
@@ -60,11 +57,11 @@ void Configure(ScenarioUpdater& updater) {
             for (Asset& part : scene.assets) {
                 if (!part.refKey || *part.refKey != *a.key) continue;
                 if (Contains(part, "anchor-blowitem")) {
-                    if (auto v = ReadOnBoard(updater, part, board, BoardValue::Position)) item.Position = *v;
+                    if (auto v = values.OnBoard(part, board, Configuration::BoardValue::Position)) item.Position = *v;
                 } else if (Contains(part, "size-blowitem")) {
-                    if (auto v = ReadOnBoard(updater, part, board, BoardValue::Size)) item.Size = *v;
+                    if (auto v = values.OnBoard(part, board, Configuration::BoardValue::Size)) item.Size = *v;
                 } else if (Contains(part, "pointtoreach-blowitem")) {
-                    if (auto v = ReadOnBoard(updater, part, board, BoardValue::Position)) item.PointToReach = *v;
+                    if (auto v = values.OnBoard(part, board, Configuration::BoardValue::Position)) item.PointToReach = *v;
                 } else if (Contains(part, "tolerance-blowitem")) {
                     if (auto v = number(part)) item.Tolerance = std::max(0.0f, *v);
                 } else if (Contains(part, "direction-blowitem")) {
@@ -75,14 +72,14 @@ void Configure(ScenarioUpdater& updater) {
         } else if (*scattered && Contains(a, "items-count")) {
             const auto v = Configuration::ParseInt(a.value.value_or(""));
             if (!v || *v < 1 || *v > 200) {
-                Engine::Log::Warning(where + "asset \"" + a.key.value_or("") + "\": \"" + a.value.value_or("") +
+                values.Warn(a.key.value_or(""), "\"" + a.value.value_or("") +
                                      "\" is not a count from 1 to 200; 12 items");
                 count = 12;
             } else {
                 count = *v;
             }
         } else if (*scattered && Contains(a, "size-blowitem")) {
-            if (auto v = ReadOnBoard(updater, a, board, BoardValue::Size)) size = *v;
+            if (auto v = values.OnBoard(a, board, Configuration::BoardValue::Size)) size = *v;
         }
     }
     if (!*scattered) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "configuration/board_placement.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -164,7 +163,7 @@ bool BlowGame::CheckWin() const {
 }
 
 void BlowGame::ClickOnObject() {
-    if (State() != GameState::PLAY || refused) return;
+    if (State() != GameState::PLAY) return;
     if (OnSprite && ImageToClick)
         if (auto* image = ImageToClick->GetComponent<Engine::Image>()) image->sprite = OnSprite;
     WinGame();
@@ -177,20 +176,12 @@ bool BlowGame::Blowing(float level) const {
     return b != nullptr && b->Blowing();
 }
 
-void BlowGame::Refuse(const std::string& why) {
-    refused = true;
-    if (auto* t = notice.Get()) {
-        t->text = why;
-        t->GetGameObject().SetActive(true);
-    }
-}
-
 void BlowGame::OnUpdate() {
     SoundCaptor* captor = Captor.Get();
     // A microphone granted later is picked up on the next frame.
     if (captor && !captor->IsInitialized) captor->Initialize();
     if (auto* b = blowButton.Get()) b->GetGameObject().SetActive(!(captor && captor->Hears()));
-    if (State() != GameState::PLAY || refused) return;
+    if (State() != GameState::PLAY) return;
     const float level = captor ? captor->GetMicroSound() : 0.0f;
     if (auto* t = SoundLevelDisplay.Get()) {
         char text[16];
@@ -201,6 +192,13 @@ void BlowGame::OnUpdate() {
     if (!MoveGame && CheckWin()) {
         WinGame();
         return;
+    }
+    if (level > actualMinimumSoundLevel && !microphoneBlew_) {
+        microphoneBlew_ = true;
+        char line[96];
+        std::snprintf(line, sizeof line, "[BlowGame] the microphone blows: level %.2f over the threshold %.2f", static_cast<double>(level),
+                      static_cast<double>(actualMinimumSoundLevel));
+        Engine::Log::Info(line);
     }
     if (!Blowing(level)) return;
     const float cx = std::clamp(ForceToAdd.x, 0.0f, MaxForce.x), cy = std::clamp(ForceToAdd.y, 0.0f, MaxForce.y);
@@ -225,6 +223,7 @@ void BlowGame::OnUpdate() {
 void BlowGame::InitGameBase() {
     if (auto* c = Captor.Get()) c->Initialize();
     actualMinimumSoundLevel = MinSoundLevel;
+    microphoneBlew_ = false;
     SetContent(ObjectsData);
     MiniGame::InitGameBase();
 }

@@ -116,8 +116,6 @@ public:
     Engine::Ref<Engine::Text> SoundLevelDisplay;
     float actualMinimumSoundLevel = 0.08f;
     Engine::Ref<BlowButton> blowButton;
-    Engine::Ref<Engine::Text> notice;
-    bool refused = false;
 
     void SetContent(std::vector<MoveObjectData> data);
     bool CheckWin() const;
@@ -125,11 +123,13 @@ public:
     void ResetGame() override;
     // What blows this frame: the microphone above the threshold, or the fallback held.
     bool Blowing(float level) const;
-    void Refuse(const std::string& why);
 
 protected:
     void InitGameBase() override;
     void OnUpdate() override;
+
+private:
+    bool microphoneBlew_ = false;  // said once per game, so an author sees the microphone work
 };
 
 void BuildScene(Engine::Scene& scene, const GameSceneOptions& options);

@@ -33,10 +33,6 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     game.blowButton = &buttonRect.GetGameObject().AddComponent<BlowButton>();
     RectTransform& levelRect = UI::CreateRect(root, "Level", {1, 0}, {-120, 190}, {200, 80});
     game.SoundLevelDisplay = UI::AddText(levelRect, "0.00", 40, TextAnchor::MiddleCenter, Color::Rgba8(200, 220, 210));
-    RectTransform& noticeRect = UI::CreateRect(root, "Notice", {0.5f, 0.5f}, {0, 120}, {1200, 300});
-    Text& notice = UI::AddText(noticeRect, "", 56, TextAnchor::MiddleCenter, Color::Rgba8(255, 230, 210));
-    notice.GetGameObject().SetActive(false);
-    game.notice = notice;
 
     // Until a scenario fills it (a preview of the scene type): leaves over the hidden picture.
     for (int i = 0; i < 14; ++i) {

@@ -1,6 +1,6 @@
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
-#include "configuration/value_reader.h"
+#include "configuration/scene_values.h"
 #include "minigames/action/falling/falling_game.h"
 
 namespace Rovanter::Falling {
@@ -15,7 +15,7 @@ constexpr float kSlowestFall = 60, kFastestFall = 3000;
 void Configure(ScenarioUpdater& updater) {
     auto* game = updater.GameAs<FallingGame>(kKindWord);
     if (game == nullptr) return;
-    const Configuration::ValueReader read(updater.SceneData().key.value_or("?"));
+    const Configuration::SceneValues read(updater, "[FallingGame]");
     int difficulty = 0, minimum = 0, maximum = 0;
     bool maximumGiven = false;
     Engine::SpritePtr right, wrong;
@@ -39,11 +39,11 @@ void Configure(ScenarioUpdater& updater) {
             FallingItemData item;
             item.Sprite = Configuration::ParseSprite(asset);
             if (!item.Sprite) {
-                read.Warn(key, "has no picture; the item is left out");
+                read.Warn(key, "it has no picture; the item is left out");
                 continue;
             }
             if (std::max(item.Sprite->rect.width, item.Sprite->rect.height) > kMaxItemSide)
-                read.Warn(key, "is larger than an item can be caught; it is shown " + std::to_string(static_cast<int>(kMaxItemSide)) +
+                read.Warn(key, "it is larger than an item can be caught; it is shown " + std::to_string(static_cast<int>(kMaxItemSide)) +
                                    " units on its longer side");
             for (const Asset& part : assets) {
                 if (part.refKey.value_or("") != key) continue;
@@ -61,18 +61,18 @@ void Configure(ScenarioUpdater& updater) {
                 }
             }
             if (item.FallingForce.y > -kSlowestFall || item.FallingForce.Length() > kFastestFall) {
-                read.Warn(key, "would not fall at a pace one can follow; it falls at 350 units a second");
+                read.Warn(key, "it would not fall at a pace one can follow; it falls at 350 units a second");
                 item.FallingForce = kDefaultFall;
             }
             items.push_back(std::move(item));
         }
     }
     if (!maximumGiven || maximum <= 0) {
-        read.Warn("data-maximumscore", "is missing or not above 0; 100 is used");
+        read.Warn("data-maximumscore", "it is missing or not above 0; 100 is used");
         maximum = 100;
     }
     if (minimum > maximum) {
-        read.Warn("data-minimumscore", "is above the maximum score; the maximum is used");
+        read.Warn("data-minimumscore", "it is above the maximum score; the maximum is used");
         minimum = maximum;
     }
     game->SetContent(difficulty, minimum, maximum, items, right, wrong);

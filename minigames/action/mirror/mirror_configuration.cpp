@@ -2,7 +2,7 @@
 
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
-#include "configuration/value_reader.h"
+#include "configuration/scene_values.h"
 #include "minigames/action/mirror/mirror_game.h"
 
 namespace Rovanter::Mirror {
@@ -14,11 +14,11 @@ constexpr size_t kMaxMirrors = 12;
 
 // UpdateMirrorGame: the mirrors' looks, then the start point, the end point and each mirror with
 // the angle and size assets that refer to it; then the set-up routine. A layout no turns can
-// solve is said in the log here, when the scene is configured.
+// solve refuses the scene here, when it is configured.
 void Configure(ScenarioUpdater& updater) {
     auto* game = updater.GameAs<MirrorGame>(kKindWord);
     if (game == nullptr) return;
-    const Configuration::ValueReader read(updater.SceneData().key.value_or("?"));
+    const Configuration::SceneValues read(updater, "[MirrorGame]");
     MirroGameData data;
     Engine::SpritePtr off, on;
     auto look = [](const Engine::Ref<Engine::RectTransform>& r) {
@@ -32,10 +32,10 @@ void Configure(ScenarioUpdater& updater) {
         const std::string key = owner.key.value_or("");
         std::optional<Engine::Vector2> at = Configuration::ParseAnchor(owner.value.value_or(""));
         if (!at || Configuration::IsNoAnchor(*at)) {
-            read.Warn(key, "= " + owner.value.value_or("") + " is no anchor; the centre is used");
+            read.Warn(key, "\"" + owner.value.value_or("") + "\" is no anchor; the centre is used");
             at = Engine::Vector2{0.5f, 0.5f};
         } else if (at->x < 0 || at->x > 1 || at->y < 0 || at->y > 1) {
-            read.Warn(key, "= " + owner.value.value_or("") + " lies outside the board; it is brought back inside");
+            read.Warn(key, "\"" + owner.value.value_or("") + "\" lies outside the board; it is brought back inside");
             at = Engine::Vector2{std::clamp(at->x, 0.05f, 0.95f), std::clamp(at->y, 0.05f, 0.95f)};
         }
         into.Position = *at;
@@ -47,7 +47,7 @@ void Configure(ScenarioUpdater& updater) {
             } else if (partKey.find("size") != std::string::npos) {
                 const std::optional<Engine::Vector2> s = Configuration::ParseAnchor(part.value.value_or(""));
                 if (s && !Configuration::IsNoAnchor(*s) && s->x > 0 && s->y > 0 && s->x <= 0.5f && s->y <= 0.5f) into.Size = *s;
-                else read.Warn(partKey, "= " + part.value.value_or("") + " is no size on the board; the scene's own is used");
+                else read.Warn(partKey, "\"" + part.value.value_or("") + "\" is no size on the board; the scene's own is used");
             }
         }
     };
@@ -65,7 +65,7 @@ void Configure(ScenarioUpdater& updater) {
             complete(asset, data.EndPointData);
         } else if (key.find("anchor-mirror") != std::string::npos) {
             if (data.Data.size() >= kMaxMirrors) {
-                read.Warn(key, "is one mirror too many (at most " + std::to_string(kMaxMirrors) + "); it is left out");
+                read.Warn(key, "it is one mirror too many (at most " + std::to_string(kMaxMirrors) + "); it is left out");
                 continue;
             }
             complete(asset, data.Data.emplace_back());
@@ -75,9 +75,9 @@ void Configure(ScenarioUpdater& updater) {
         m.OffSprite = off;
         m.OnSprite = on;
     }
-    if (!SolveLayout(game->LayoutOf(data)))
-        read.Warn("anchor-mirror", "layout: no turning of the mirrors lights them all and the end point; the scene cannot be won");
+    const bool solvable = SolveLayout(game->LayoutOf(data)).has_value();
     game->StartContent(std::move(data));
+    if (!solvable) updater.RefuseScene("\"anchor-mirror\": no turning of the mirrors lights them all and the end point");
 }
 
 }  // namespace Rovanter::Mirror

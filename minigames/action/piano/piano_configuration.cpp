@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <set>
 
-#include "configuration/board_placement.h"
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
+#include "configuration/scene_values.h"
 #include "engine/render/shapes.h"
 #include "minigames/action/piano/piano_game.h"
 
@@ -15,14 +15,15 @@ bool Contains(const Asset& a, std::string_view text) { return a.key && a.key->fi
 struct BoardReader {
     ScenarioUpdater& updater;
     Engine::Vector2 board;
+    Configuration::SceneValues values{updater, "[ScenarioUpdater]"};
     std::string Where(const Asset& a) const {
         return "scene \"" + updater.SceneData().key.value_or("") + "\", asset \"" + a.key.value_or("") + "\"";
     }
     void Position(const Asset& a, Engine::Vector2& out) const {
-        if (auto v = ReadOnBoard(updater, a, board, BoardValue::Position)) out = *v;
+        if (auto v = values.OnBoard(a, board, Configuration::BoardValue::Position)) out = *v;
     }
     void Size(const Asset& a, Engine::Vector2& out) const {
-        if (auto v = ReadOnBoard(updater, a, board, BoardValue::Size)) out = *v;
+        if (auto v = values.OnBoard(a, board, Configuration::BoardValue::Size)) out = *v;
     }
     // Every asset completing `owner`, in asset order.
     template <class F>
@@ -42,19 +43,11 @@ struct BoardReader {
 };
 
 // A melody note that nothing on the screen plays makes the scene unwinnable: it is refused.
-template <class G>
-bool RefuseUnplayable(ScenarioUpdater& updater, G& game, const std::vector<std::string>& melody,
+void RefuseUnplayable(ScenarioUpdater& updater, const std::vector<std::string>& melody,
                       const std::set<std::string, std::less<>>& playable) {
     for (const std::string& n : melody)
-        if (!playable.contains(n)) {
-            Engine::Log::Error("[ScenarioUpdater] scene \"" + updater.SceneData().key.value_or("") +
-                               "\", asset \"answer-note\": the melody's note \"" + n +
-                               "\" is played by nothing in the scene; the scene is refused");
-            game.refused = true;
-            if (auto* d = game.display.Get()) d->Refuse("Cette mélodie ne peut pas être jouée ici.");
-            return true;
-        }
-    return false;
+        if (!playable.contains(n))
+            return updater.RefuseScene("asset \"answer-note\": the melody's note \"" + n + "\" is played by nothing in the scene");
 }
 
 void UpdatePianoGame(ScenarioUpdater& updater) {
@@ -90,7 +83,7 @@ void UpdatePianoGame(ScenarioUpdater& updater) {
     if (auto* instrument = game->Instrument.Get())
         for (auto& k : instrument->Keys)
             if (k) keys.insert(k->note);
-    RefuseUnplayable(updater, *game, melody, keys);
+    RefuseUnplayable(updater, melody, keys);
     game->SetContent(std::move(elements), std::move(sounds), std::move(melody));
 }
 
@@ -143,7 +136,7 @@ void UpdateMusicGame(ScenarioUpdater& updater) {
     std::set<std::string, std::less<>> names;
     for (const NoteData& n : notes)
         if (!n.NoteName.empty()) names.insert(n.NoteName);
-    RefuseUnplayable(updater, *game, melody, names);
+    RefuseUnplayable(updater, melody, names);
     game->SetContent(std::move(elements), std::move(notes), std::move(finalSound));
 }
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "configuration/board_placement.h"
+#include "minigames/framework/clear_board.h"
 #include "engine/core/world.h"
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
@@ -74,13 +74,6 @@ void MelodyDisplay::Wrong() {
         if (d) d->color = kDotWrong;
 }
 
-void MelodyDisplay::Refuse(const std::string& why) {
-    if (auto* t = notice.Get()) {
-        t->text = why;
-        t->GetGameObject().SetActive(true);
-    }
-}
-
 void MelodyDisplay::OnUpdate() {
     if (wrongLeft_ <= 0) return;
     wrongLeft_ -= GetWorld().time.deltaTime;
@@ -123,7 +116,7 @@ void PianoGame::SetContent(std::vector<ElementData> elements, std::map<std::stri
 }
 
 void PianoGame::AddPlayedNote(const std::string& note) {
-    if (State() != GameState::PLAY || refused) return;
+    if (State() != GameState::PLAY) return;
     const int errors = Errors();
     CheckNote(*this, playedNotes, notesToPlay, note);
     if (auto* d = display.Get()) {
@@ -217,7 +210,7 @@ void MusicGame::SetContent(std::vector<ElementData> elements, std::vector<NoteDa
 }
 
 void MusicGame::AddNote(const std::string& note) {
-    if (State() != GameState::PLAY || refused) return;
+    if (State() != GameState::PLAY) return;
     const int errors = Errors();
     CheckNote(*this, playedNotes, NotesToPlay, note);
     if (auto* d = display.Get()) {

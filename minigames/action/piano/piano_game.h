@@ -58,16 +58,13 @@ struct NoteData {
 void CheckNote(Orvik::MiniGames::MiniGame& game, std::vector<std::string>& played, const std::vector<std::string>& melody,
                const std::string& note);
 
-// What both games show beside the notes: how far the attempt has come, and a scene that cannot
-// be played (its melody names a note that nothing plays).
+// What both games show beside the notes: how far the attempt has come.
 class MelodyDisplay : public Engine::Cloneable<MelodyDisplay> {
 public:
     Engine::Ref<Engine::RectTransform> row;  // one dot per note of the melody
-    Engine::Ref<Engine::Text> notice;
     void Show(size_t melodyLength, size_t played);
     // A wrong note: the dots flash red and shake a moment.
     void Wrong();
-    void Refuse(const std::string& why);
 
 protected:
     void OnUpdate() override;
@@ -87,8 +84,6 @@ public:
     std::vector<std::string> notesToPlay;
     std::vector<std::string> playedNotes;
     Engine::Ref<MelodyDisplay> display;
-    // Set by the configuration when the melody cannot be played: the keys still sound, nothing counts.
-    bool refused = false;
 
     void SetContent(std::vector<ElementData> elements, std::map<std::string, Engine::AudioClipPtr> sounds,
                     std::vector<std::string> notes);
@@ -130,7 +125,6 @@ public:
     std::vector<std::string> NotesToPlay;
     std::vector<std::string> playedNotes;
     Engine::Ref<MelodyDisplay> display;
-    bool refused = false;
 
     void SetContent(std::vector<ElementData> elements, std::vector<NoteData> notes, Engine::AudioClipPtr finalSound);
     void AddNote(const std::string& note);

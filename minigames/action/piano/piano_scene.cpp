@@ -20,10 +20,6 @@ MelodyDisplay& MakeDisplay(GameObject& root, Vector2 position, float width) {
     RectTransform& rowRect = UI::CreateRect(root, "Melody", {0.5f, 0.5f}, position, {width, 80});
     auto& display = rowRect.GetGameObject().AddComponent<MelodyDisplay>();
     display.row = rowRect;
-    RectTransform& noticeRect = UI::CreateRect(root, "Notice", {0.5f, 0.5f}, position, {width, 160});
-    Text& notice = UI::AddText(noticeRect, "", 44, TextAnchor::MiddleCenter, Color::Rgba8(255, 220, 200));
-    notice.GetGameObject().SetActive(false);
-    display.notice = notice;
     return display;
 }
 

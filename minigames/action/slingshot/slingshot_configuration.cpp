@@ -1,6 +1,6 @@
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
-#include "configuration/value_reader.h"
+#include "configuration/scene_values.h"
 #include "engine/core/log.h"
 #include "minigames/action/slingshot/slingshot_game.h"
 
@@ -15,7 +15,7 @@ void Configure(ScenarioUpdater& updater) {
     Engine::Log::Info("SlingshootGame");
     game->TestWithoutJson = false;
     game->TargetRelativeStartPositions.clear();
-    const Configuration::ValueReader read(updater.SceneData().key.value_or("?"));
+    const Configuration::SceneValues read(updater, "[Slingshot]");
     for (Asset& asset : updater.SceneData().assets) {
         const std::string key = asset.key.value_or("");
         const std::string value = asset.value.value_or("");
@@ -36,7 +36,7 @@ void Configure(ScenarioUpdater& updater) {
                     if (key.find("anchor-targetposition-") == std::string::npos) break;
                     const std::optional<Engine::Vector2> at = Configuration::ParseAnchor(value);
                     if (!at || Configuration::IsNoAnchor(*at) || at->x < 0 || at->x > 1 || at->y < 0 || at->y > 1) {
-                        read.Warn(key, "= " + value + " is no place in the play area; that target is placed at random");
+                        read.Warn(key, "\"" + value + "\" is no place in the play area; that target is placed at random");
                         break;
                     }
                     game->TargetRelativeStartPositions.push_back(*at);

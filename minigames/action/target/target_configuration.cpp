@@ -1,6 +1,6 @@
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
-#include "configuration/value_reader.h"
+#include "configuration/scene_values.h"
 #include "minigames/action/target/target_game.h"
 
 namespace Rovanter::TargetDuel {
@@ -10,7 +10,7 @@ namespace Rovanter::TargetDuel {
 void Configure(ScenarioUpdater& updater) {
     auto* game = updater.GameAs<TargetGame>(kKindWord);
     if (game == nullptr) return;
-    const Configuration::ValueReader read(updater.SceneData().key.value_or("?"));
+    const Configuration::SceneValues read(updater, "[TargetGame]");
     const Engine::Vector2 board = game->GameImage ? game->GameImage->size() : Engine::Vector2{1440, 1480};
     PlayerData player;
     TargetData target;
@@ -19,7 +19,7 @@ void Configure(ScenarioUpdater& updater) {
     auto position = [&](const std::string& key, const std::string& value, Engine::Vector2 fallback) {
         const std::optional<Engine::Vector2> a = Configuration::ParseAnchor(value);
         if (!a || Configuration::IsNoAnchor(*a)) {
-            read.Warn(key, "= " + value + " is no anchor; the scene's own place is used");
+            read.Warn(key, "\"" + value + "\" is no anchor; the scene's own place is used");
             return fallback;
         }
         return Configuration::SetAnchorPosition(*a, board);
@@ -62,11 +62,11 @@ void Configure(ScenarioUpdater& updater) {
         }
     }
     // Counts no one could play with come back to ones that play.
-    if (player.Life <= 0) read.Warn("player-maxlife", "is missing; 3 lives are used"), player.Life = 3;
-    if (player.Score <= 0) read.Warn("score", "is missing; 5 hits are needed"), player.Score = 5;
-    if (shot && player.ShotSpeed <= 0) read.Warn("player-shotspeed", "is missing; the base speed is used"), player.ShotSpeed = 1;
-    if (target.MissileSpeed <= 0) read.Warn("target-shotspeed", "is missing; half the base speed is used"), target.MissileSpeed = 0.5f;
-    if (!shot) read.Warn("image-player-missile", "is missing: the player cannot fire, and only blocked missiles score");
+    if (player.Life <= 0) read.Warn("player-maxlife", "it is missing; 3 lives are used"), player.Life = 3;
+    if (player.Score <= 0) read.Warn("score", "it is missing; 5 hits are needed"), player.Score = 5;
+    if (shot && player.ShotSpeed <= 0) read.Warn("player-shotspeed", "it is missing; the base speed is used"), player.ShotSpeed = 1;
+    if (target.MissileSpeed <= 0) read.Warn("target-shotspeed", "it is missing; half the base speed is used"), target.MissileSpeed = 0.5f;
+    if (!shot) read.Warn("image-player-missile", "it is missing: the player cannot fire, and only blocked missiles score");
     game->SetContent(player, target, missiles, shot);
 }
 

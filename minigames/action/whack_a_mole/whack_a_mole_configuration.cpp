@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "configuration/board_placement.h"
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
+#include "configuration/scene_values.h"
 #include "minigames/action/whack_a_mole/whack_a_mole_game.h"
 
 namespace Rovanter::WhackAMole {
@@ -14,7 +14,7 @@ std::string Where(ScenarioUpdater& u, std::string_view key) {
 }
 
 std::optional<Engine::Vector2> Read(ScenarioUpdater& u, const Asset& a, Engine::Vector2 panel, bool size) {
-    return ReadOnBoard(u, a, panel, size ? BoardValue::Size : BoardValue::Position);
+    return Configuration::SceneValues(u, "[ScenarioUpdater]").OnBoard(a, panel, size ? Configuration::BoardValue::Size : Configuration::BoardValue::Position);
 }
 }  // namespace
 
@@ -24,10 +24,7 @@ void Configure(ScenarioUpdater& updater) {
     Scene& scene = updater.SceneData();
     const auto maxPoint = Configuration::ParseInt(scene.tag.value_or(""));
     if (!maxPoint) {
-        Engine::Log::Error(Where(updater, "tag") + ": the maximum score \"" + scene.tag.value_or("") +
-                           "\" is not a whole number; the scene is refused");
-        game->Refuse("Cette scène ne peut pas être jouée.");
-        return;
+        return updater.RefuseScene("tag: the maximum score \"" + scene.tag.value_or("") + "\" is not a whole number");
     }
     const Engine::Vector2 targetPanel = game->TargetPanel ? game->TargetPanel->rect().size() : Engine::Vector2{};
     const Engine::Vector2 obstaclePanel = game->ObstaclePanel ? game->ObstaclePanel->rect().size() : Engine::Vector2{};
@@ -96,12 +93,9 @@ void Configure(ScenarioUpdater& updater) {
     }
     game->MaxPoint = *maxPoint;
     const bool reachable = std::any_of(targets.begin(), targets.end(), [](const MovingTargetData& t) { return t.ValueToAdd > 0; });
-    if (*maxPoint <= 0 || !reachable) {
-        Engine::Log::Error(Where(updater, "tag") + ": the maximum score " + std::to_string(*maxPoint) +
-                           (reachable ? " is not above zero" : " can never be reached: no target is worth points") +
-                           "; the scene is refused");
-        game->Refuse("Cette scène ne peut pas être jouée.");
-    }
+    if (*maxPoint <= 0 || !reachable)
+        return updater.RefuseScene("tag: the maximum score " + std::to_string(*maxPoint) +
+                                   (reachable ? " is not above zero" : " can never be reached: no target is worth points"));
     game->SetContent(std::move(obstacles), std::move(targets));
 }
 

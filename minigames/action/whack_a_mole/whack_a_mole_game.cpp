@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "configuration/board_placement.h"
+#include "minigames/framework/clear_board.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/ui/factory.h"
@@ -152,7 +152,7 @@ void WhackAMoleGame::SetContent(std::vector<ObstacleData> obstacles, std::vector
 }
 
 void WhackAMoleGame::AddPoint(int value) {
-    if (refused) return;
+    if (IsRefused()) return;
     currentPoint = std::clamp(currentPoint + value, 0, std::max(MaxPoint, 0));
     Refresh();
     if (value < 0) AddError();
@@ -163,13 +163,6 @@ void WhackAMoleGame::Refresh() {
     if (auto* t = PointDisplayer.Get()) t->text = std::to_string(currentPoint) + "/" + std::to_string(MaxPoint);
 }
 
-void WhackAMoleGame::Refuse(const std::string& why) {
-    refused = true;
-    if (auto* t = notice.Get()) {
-        t->text = why;
-        t->GetGameObject().SetActive(true);
-    }
-}
 
 void WhackAMoleGame::InitGameBase() {
     currentPoint = 0;

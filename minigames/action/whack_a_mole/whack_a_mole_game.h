@@ -87,14 +87,10 @@ public:
     std::vector<Engine::Ref<MovingTarget>> MovingTargets;
     int MaxPoint = 0;
     int currentPoint = 0;
-    Engine::Ref<Engine::Text> notice;
-    // Set by the configuration when the maximum cannot be reached: nothing counts.
-    bool refused = false;
 
     void SetContent(std::vector<ObstacleData> obstacles, std::vector<MovingTargetData> targets);
     void AddPoint(int value);
     void ResetGame() override;
-    void Refuse(const std::string& why);
 
 protected:
     void InitGameBase() override;

@@ -22,10 +22,6 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     UI::Rounded(UI::AddImage(scoreRect, Color::Rgba8(20, 30, 20, 170)), 40);
     RectTransform& scoreText = UI::CreateFill(scoreRect.GetGameObject(), "Text");
     game.PointDisplayer = UI::AddText(scoreText, "0/0", 72, TextAnchor::MiddleCenter, Color::White());
-    RectTransform& noticeRect = UI::CreateRect(root, "Notice", {0.5f, 0.5f}, {0, 0}, {1200, 300});
-    Text& notice = UI::AddText(noticeRect, "", 56, TextAnchor::MiddleCenter, Color::Rgba8(255, 230, 210));
-    notice.GetGameObject().SetActive(false);
-    game.notice = notice;
     // Until a scenario fills it (a preview of the scene type): three moles behind three mounds.
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1) * area.x * 0.3f, y = -area.y * 0.1f;

@@ -42,7 +42,7 @@ Placement Read(const Configuration::SceneValues& values, const std::vector<Asset
 void UpdateConnectGame(ScenarioUpdater& updater) {
     ConnectGame* game = updater.GameAs<ConnectGame>(kKindWord);
     if (game == nullptr) return;
-    const Configuration::SceneValues values("[ConnectGame]", updater.SceneData().key.value_or(""));
+    const Configuration::SceneValues values(updater, "[ConnectGame]");
     std::vector<Asset>& assets = updater.SceneData().assets;
     const Engine::Vector2 board = game->GameImage ? game->GameImage->size() : Engine::Vector2{};
     std::vector<ConnectionPairInfo> pairs;
@@ -82,7 +82,7 @@ void UpdateConnectGame(ScenarioUpdater& updater) {
         info.RightItemSize = r.size.value_or(card);
         pairs.push_back(info);
     }
-    if (pairs.empty()) values.Fail("no pair of \"image-leftitem\" and \"image-rightitem\" pictures: the game cannot be won");
+    if (pairs.empty()) values.Refuse("no pair of \"image-leftitem\" and \"image-rightitem\" pictures: the game cannot be won");
     game->SetContent(pairs);
 }
 

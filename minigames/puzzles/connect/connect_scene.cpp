@@ -1,5 +1,5 @@
 #include "engine/ui/factory.h"
-#include "minigames/framework/placeholder_picture.h"
+#include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/connect/connect_game.h"
 
@@ -24,7 +24,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     const Color colours[] = {Color::Rgba8(214, 120, 60), Color::Rgba8(70, 150, 190), Color::Rgba8(150, 90, 170)};
     const float rows[] = {0.3f, 0.0f, -0.3f}, partnerRows[] = {0.0f, -0.3f, 0.3f};
     for (int i = 0; i < 3; ++i)
-        game.ItemsInfo.push_back({Rovanter::PlaceholderPicture(colours[i], i), Rovanter::PlaceholderPicture(colours[i], i),
+        game.ItemsInfo.push_back({Orvik::MiniGames::Drawn::Tile(colours[i], i), Orvik::MiniGames::Drawn::Tile(colours[i], i),
                                   {-size.x * 0.3f, rows[i] * size.y}, {260, 260}, {size.x * 0.3f, partnerRows[i] * size.y}, {260, 260}});
     auto parts = Orvik::MiniGames::BuildSceneTemplate(root, game, {std::string(kTutorialText), std::string(kTutorialTextKey), landscape});
     parts.popups->tutoPopup->mustBeDisplayedOnAwake = true;

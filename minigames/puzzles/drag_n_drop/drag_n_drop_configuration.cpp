@@ -13,7 +13,7 @@ using Orvik::MiniGames::DragnDropSlotInfos;
 
 bool Contains(const Asset& a, std::string_view part) { return a.key && a.key->find(part) != std::string::npos; }
 
-SceneValues Values(ScenarioUpdater& updater) { return {"[DragnDropGame]", updater.SceneData().key.value_or("")}; }
+SceneValues Values(ScenarioUpdater& updater) { return {updater, "[DragnDropGame]"}; }
 }  // namespace
 
 void UpdatePuzzle(ScenarioUpdater& updater) {
@@ -57,7 +57,7 @@ void UpdatePuzzle(ScenarioUpdater& updater) {
         slots.push_back(slot);
     }
     if (slots.empty())
-        values.Fail("no \"image-item\" has an \"anchor-slot\" with a picture: there is nothing to place and the puzzle cannot be won");
+        values.Refuse("no \"image-item\" has an \"anchor-slot\" with a picture: there is nothing to place and the puzzle cannot be won");
     game->SetGameContent(pieces, slots);
 }
 
@@ -113,7 +113,7 @@ void UpdateDragnDropOut(ScenarioUpdater& updater) {
                                               " pieces; one zone per piece");
         slots = pieceCount;
     }
-    if (*slots <= 0) values.Fail("no \"image-item\" with a picture: there is nothing to place and the puzzle cannot be won");
+    if (*slots <= 0) values.Refuse("no \"image-item\" with a picture: there is nothing to place and the puzzle cannot be won");
     game->SetGameContentDragnDropOut(pieces, *slots);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
-#include "minigames/framework/placeholder_picture.h"
+#include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/drag_n_drop/drag_n_drop_game.h"
 
@@ -27,7 +27,7 @@ void DefaultContent(Orvik::MiniGames::DragnDropGame& game, bool free) {
     const Color colours[] = {Color::Rgba8(214, 120, 60), Color::Rgba8(70, 150, 190), Color::Rgba8(150, 90, 170),
                              Color::Rgba8(90, 170, 110)};
     std::vector<DragnDropPieceInfos> pieces;
-    for (int i = 0; i < (free ? 4 : 3); ++i) pieces.push_back({i, PlaceholderPicture(colours[i], i), {}, {}});
+    for (int i = 0; i < (free ? 4 : 3); ++i) pieces.push_back({i, Orvik::MiniGames::Drawn::Tile(colours[i], i), {}, {}});
     if (!free) {
         game.SetGameContent(pieces, {{0, {0.3f, 0.5f}, {0.3f, 0.3f}, {0.3f, 0.5f}, {0.26f, 0.26f}},
                                      {1, {0.7f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.5f}, {0.26f, 0.26f}}});

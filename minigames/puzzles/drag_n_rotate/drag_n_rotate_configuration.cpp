@@ -15,7 +15,7 @@ bool Contains(const Asset& a, std::string_view part) { return a.key && a.key->fi
 void UpdateDragnRotate(ScenarioUpdater& updater) {
     DragAndRotateGame* game = updater.GameAs<DragAndRotateGame>(kKindWord);
     if (game == nullptr) return;
-    const Configuration::SceneValues values("[DragAndRotateGame]", updater.SceneData().key.value_or(""));
+    const Configuration::SceneValues values(updater, "[DragAndRotateGame]");
     std::vector<Asset>& assets = updater.SceneData().assets;
     const Engine::Vector2 board = game->GameImage ? game->GameImage->size() : Engine::Vector2{};
     bool canMove = true;
@@ -79,7 +79,7 @@ void UpdateDragnRotate(ScenarioUpdater& updater) {
         }
         items.push_back(info);
     }
-    if (items.empty()) values.Fail("no \"image-item\" with a picture: nothing to turn and the game cannot be won");
+    if (items.empty()) values.Refuse("no \"image-item\" with a picture: nothing to turn and the game cannot be won");
     game->DragNRotateItemsData = items;
     game->InitializeContent();
     game->CanItemsMove = canMove;

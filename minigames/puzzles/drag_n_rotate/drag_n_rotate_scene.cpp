@@ -1,6 +1,6 @@
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
-#include "minigames/framework/placeholder_picture.h"
+#include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/drag_n_rotate/drag_n_rotate_game.h"
 #include "ui/mobile_input_detector.h"
@@ -34,7 +34,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     // Without a scene record: three tiles to turn upright where they lie.
     for (int i = 0; i < 3; ++i) {
         Orvik::MiniGames::DragNRotateItemInfo info;
-        info.Sprite = Rovanter::PlaceholderPicture(Color::Rgba8(80 + 60 * i, 140, 200 - 50 * i), 4);
+        info.Sprite = Orvik::MiniGames::Drawn::Tile(Color::Rgba8(80 + 60 * i, 140, 200 - 50 * i), 4);
         info.RotationTolenrance = kDefaultTolerance;
         info.DropZone = {(static_cast<float>(i) - 1) * size.x * 0.3f, 0};
         info.ItemSize = {size.x * 0.24f, size.x * 0.24f};

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "minigames/framework/touch_feedback.h"
-#include "minigames/puzzles/encode_answer/utf8.h"
+#include "engine/core/utf8.h"
 #include "narrative/localisation/accent_character_replacer.h"
 
 namespace Orvik::MiniGames {
@@ -89,9 +89,9 @@ void AnswerGame::Type(std::string_view characters) {
 
 void AnswerGame::Backspace() {
     if (State() != GameState::PLAY || !AnswerField) return;
-    std::u32string text = Rovanter::EncodeAnswer::DecodeUtf8(AnswerField->text());
+    std::u32string text = Engine::Utf8::Decode(AnswerField->text());
     if (!text.empty()) text.pop_back();
-    AnswerField->SetText(Rovanter::EncodeAnswer::EncodeUtf8(text));
+    AnswerField->SetText(Engine::Utf8::Encode(text));
     AnswerField->ActivateInputField();
 }
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "minigames/puzzles/encode_answer/utf8.h"
+#include "engine/core/utf8.h"
 #include "narrative/localisation/accent_character_replacer.h"
 
 namespace Rovanter::EncodeAnswer {
 namespace {
 
-void Append(std::string& out, char32_t c) { AppendUtf8(out, c); }
+using Engine::Utf8::Append;
 
 char32_t LowerLatin(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
@@ -40,7 +40,7 @@ bool IsApostrophe(char32_t c) { return c == '\'' || c == 0x2019 || c == 0x2018 |
 // punctuation around words dropped; words are joined by single spaces.
 std::string Forgive(std::string_view text) {
     std::vector<std::u32string> words(1);
-    for (char32_t c : DecodeUtf8(text)) {
+    for (char32_t c : Engine::Utf8::Decode(text)) {
         if (IsSpace(c) || IsApostrophe(c)) {
             if (!words.back().empty()) words.emplace_back();
             continue;
@@ -80,7 +80,7 @@ std::vector<std::string> Words(const std::string& text) {
 
 std::string ToLowerLatin(std::string_view text) {
     std::string out;
-    for (char32_t c : DecodeUtf8(text)) Append(out, LowerLatin(c));
+    for (char32_t c : Engine::Utf8::Decode(text)) Append(out, LowerLatin(c));
     return out;
 }
 

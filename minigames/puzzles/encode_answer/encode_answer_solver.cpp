@@ -1,7 +1,7 @@
 #include "engine/app/harness.h"
 #include "minigames/puzzles/encode_answer/answer_game.h"
 #include "minigames/puzzles/encode_answer/on_screen_keyboard.h"
-#include "minigames/puzzles/encode_answer/utf8.h"
+#include "engine/core/utf8.h"
 #include "narrative/localisation/accent_character_replacer.h"
 
 namespace Rovanter::EncodeAnswer {
@@ -16,9 +16,9 @@ bool Solve(Engine::Harness& h) {
     auto* keyboard = h.world().FindObjectOfType<OnScreenKeyboard>();
     if (keyboard == nullptr) return false;
     const std::string answer = game->Answers.empty() ? std::string("?") : game->Answers.front();
-    for (char32_t c : DecodeUtf8(ToLowerLatin(answer))) {
+    for (char32_t c : Engine::Utf8::Decode(ToLowerLatin(answer))) {
         std::string key;
-        AppendUtf8(key, c);
+        Engine::Utf8::Append(key, c);
         Engine::Button* button = keyboard->KeyFor(key);
         if (button == nullptr) button = keyboard->KeyFor(Orvik::Utility::AccentCharacterReplacer::ReplaceSpecialCharacters(key));
         if (button != nullptr) {

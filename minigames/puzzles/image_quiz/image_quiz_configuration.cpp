@@ -38,7 +38,7 @@ void Configure(ScenarioUpdater& updater) {
         answers.push_back(std::move(answer));
     }
     if (Engine::Text* question = game->question.Get())
-        if (auto text = Configuration::SceneText(updater, "question")) question->text = *text;
+        if (auto text = Configuration::SceneValues(updater, "[UpdateImageQuizzGame]").Text("question")) question->text = *text;
     game->InitGameFromJson(answers);
 }
 

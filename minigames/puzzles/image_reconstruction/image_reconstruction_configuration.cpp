@@ -14,7 +14,7 @@ bool Contains(const Asset& a, std::string_view part) { return a.key && a.key->fi
 void UpdateImageReconstructionGame(ScenarioUpdater& updater) {
     ImageReconstructionGame* game = updater.GameAs<ImageReconstructionGame>(kKindWord);
     if (game == nullptr) return;
-    const Configuration::SceneValues values("[ImageReconstructionGame]", updater.SceneData().key.value_or(""));
+    const Configuration::SceneValues values(updater, "[ImageReconstructionGame]");
     std::vector<Asset>& assets = updater.SceneData().assets;
     const Engine::Vector2 picture = game->GameImage ? game->GameImage->size() : Engine::Vector2{};
     std::vector<ImageReconstructionPartInfo> parts;
@@ -49,7 +49,7 @@ void UpdateImageReconstructionGame(ScenarioUpdater& updater) {
         Configuration::Shuffle(info.AllSprites);
         parts.push_back(std::move(info));
     }
-    if (parts.empty()) values.Fail("no part with a default and a right picture: the game cannot be won");
+    if (parts.empty()) values.Refuse("no part with a default and a right picture: the game cannot be won");
     game->SetContent(parts);
 }
 

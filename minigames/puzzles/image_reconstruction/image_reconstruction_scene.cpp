@@ -1,5 +1,5 @@
 #include "engine/ui/factory.h"
-#include "minigames/framework/placeholder_picture.h"
+#include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/image_reconstruction/image_reconstruction_game.h"
 
@@ -40,8 +40,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     const Color colours[] = {Color::Rgba8(214, 120, 60), Color::Rgba8(70, 150, 190), Color::Rgba8(150, 90, 170)};
     for (int i = 0; i < 2; ++i) {
         Orvik::MiniGames::ImageReconstructionPartInfo info;
-        info.DefaultSprite = PlaceholderPicture(Color::Rgba8(120, 120, 120), 1);
-        for (int c = 0; c < 3; ++c) info.AllSprites.push_back(PlaceholderPicture(colours[(c + i) % 3], c));
+        info.DefaultSprite = Orvik::MiniGames::Drawn::Tile(Color::Rgba8(120, 120, 120), 1);
+        for (int c = 0; c < 3; ++c) info.AllSprites.push_back(Orvik::MiniGames::Drawn::Tile(colours[(c + i) % 3], c));
         info.RightSprite = info.AllSprites[static_cast<size_t>(i)];
         info.Position = {(i == 0 ? -0.25f : 0.25f) * size.x, 0};
         info.Size = {size.x * 0.3f, size.x * 0.3f};

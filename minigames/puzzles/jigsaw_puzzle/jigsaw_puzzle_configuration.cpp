@@ -7,13 +7,13 @@ namespace Rovanter::Jigsaw {
 void Configure(ScenarioUpdater& updater) {
     auto* game = updater.GameAs<Orvik::MiniGames::JigsawPuzzle>(kKindWord);
     if (game == nullptr) return;
-    constexpr std::string_view step = "UpdateJigsawPuzzle";
+    const Configuration::SceneValues values(updater, "[UpdateJigsawPuzzle]");
     // The picture: the scene's "#puzzle" picture goes into the base image before the deal.
-    if (Engine::SpritePtr picture = Configuration::ScenePicture(updater, ScenarioUpdater::slidingPuzzleSpriteFieldKey, step))
+    if (Engine::SpritePtr picture = values.Picture(ScenarioUpdater::slidingPuzzleSpriteFieldKey))
         if (Engine::Image* base = game->baseImage.Get()) base->sprite = picture;
-    const Configuration::GridSize grid = Configuration::SceneGrid(updater, step, {game->rows, game->columns}, kMaxSide);
+    const Configuration::GridSize grid = values.Grid({game->rows, game->columns}, kMaxSide);
     if (Engine::Text* title = game->title.Get())
-        if (auto text = Configuration::SceneText(updater, "title")) title->text = *text;
+        if (auto text = values.Text("title")) title->text = *text;
     game->baseSprite = nullptr;
     game->SetContent(grid.rows, grid.columns);
 }

@@ -18,12 +18,7 @@ struct Where {
     }
 };
 
-std::string Number(float v) {
-    std::string s = std::to_string(v);
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
+std::string Number(float v) { return Configuration::SceneValues::Shown(v); }
 
 // A number of seconds within [low, high]: a text that is no number keeps `current`, a number
 // outside the range is brought back into it.
@@ -113,11 +108,10 @@ void Configure(ScenarioUpdater& updater) {
             categories.push_back({"ct" + std::to_string(categories.size()), face});
         }
     }
-    if (categories.empty())
-        Engine::Log::Warning(where.Line("image-card", "no picture to deal: the table stays empty and cannot be won"));
+    if (categories.empty()) updater.RefuseScene("key \"image-card\": no picture to deal");
     game->Categories = std::move(categories);
     if (Engine::Text* title = game->title.Get())
-        if (auto text = Configuration::SceneText(updater, "title")) title->text = *text;
+        if (auto text = Configuration::SceneValues(updater, "[UpdateMemoryGame]").Text("title")) title->text = *text;
     game->SetContent();
 }
 

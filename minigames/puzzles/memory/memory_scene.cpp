@@ -22,7 +22,7 @@ using namespace Orvik::MiniGames::Drawn;
 SpritePtr CardBackPicture() {
     constexpr int w = 240, h = 280;
     const Color blue = Color::Rgba8(34, 56, 110), gold = Color::Rgba8(226, 188, 96);
-    return Picture(w, h, [&](float x, float y) {
+    return Picture(w, h, [=](float x, float y) {
         const float cx = x - w / 2.0f, cy = y - h / 2.0f;
         const float outer = RoundedBox(cx, cy, w / 2.0f - 1, h / 2.0f - 1, 22);
         Color c = Over(Color::Clear(), blue, Cover(outer));

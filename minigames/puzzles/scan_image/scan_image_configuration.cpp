@@ -25,7 +25,7 @@ void Configure(ScenarioUpdater& updater) {
     // The picture searched: the scene's picture that is no item.
     for (Asset& asset : scene.assets)
         if (asset.kind == AssetKind::Image && asset.group != "Dynamic") {
-            if (Engine::SpritePtr picture = Configuration::ScenePicture(updater, asset.key.value_or(""), "UpdateScanImage")) {
+            if (Engine::SpritePtr picture = Configuration::SceneValues(updater, "[UpdateScanImage]").Picture(asset.key.value_or(""))) {
                 if (Engine::RectTransform* back = game->GameBackground.Get())
                     if (auto* image = back->GetComponent<Engine::Image>()) image->sprite = picture;
                 if (Engine::RectTransform* scaled = game->ScaledBackgroundRectTransform.Get())
@@ -60,9 +60,9 @@ void Configure(ScenarioUpdater& updater) {
         items.push_back(std::move(item));
     }
     game->NumberOfCorrectHiddenItem = static_cast<int>(std::count_if(items.begin(), items.end(), [](const auto& i) { return i.IsCorrectAnswer; }));
-    if (game->NumberOfCorrectHiddenItem == 0) Engine::Log::Warning(where + "Dynamic\": no item to find: the scene cannot be won");
+    if (game->NumberOfCorrectHiddenItem == 0) updater.RefuseScene("key \"Dynamic\": no item to find");
     if (Engine::Text* title = game->title.Get())
-        if (auto text = Configuration::SceneText(updater, "title")) title->text = *text;
+        if (auto text = Configuration::SceneValues(updater, "[UpdateScanImage]").Text("title")) title->text = *text;
     game->InitGameFromJson(items);
 }
 

@@ -101,9 +101,9 @@ void Configure(ScenarioUpdater& updater) {
                              std::to_string(kMaxMistakes) + " are kept");
         mistakes.resize(kMaxMistakes);
     }
-    if (mistakes.empty()) Engine::Log::Warning(where + "anchor-success\": no mistake to find: the scene cannot be won");
+    if (mistakes.empty()) updater.RefuseScene("key \"anchor-success\": no mistake to find");
     if (Engine::Text* title = game->title.Get())
-        if (auto text = Configuration::SceneText(updater, "title")) title->text = *text;
+        if (auto text = Configuration::SceneValues(updater, "[UpdateErrorsGame]").Text("title")) title->text = *text;
     game->SetMistakeButtonInfos(mistakes);
 }
 

@@ -35,7 +35,7 @@ SpritePtr AuthoredPicture(bool sideways, std::vector<MistakeButtonInfos>& mistak
     const float shorter = std::min(copy.x, copy.y);
     static constexpr std::array<Color, 6> inks{Color::Rgba8(214, 69, 65), Color::Rgba8(52, 120, 214), Color::Rgba8(240, 200, 60),
                                                Color::Rgba8(236, 120, 40), Color::Rgba8(140, 80, 190), Color::Rgba8(250, 250, 250)};
-    SpritePtr picture = Drawn::Picture(w, h, [&](float x, float y) {
+    SpritePtr picture = Drawn::Picture(w, h, [=](float x, float y) {
         // Which copy, and where in it (v from its bottom).
         const bool changed = sideways ? x >= copy.x : y >= copy.y;
         const float px = sideways && changed ? x - copy.x : x;

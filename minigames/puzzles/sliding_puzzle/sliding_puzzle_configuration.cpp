@@ -7,12 +7,12 @@ namespace Rovanter::Sliding {
 void Configure(ScenarioUpdater& updater) {
     auto* game = updater.GameAs<Orvik::MiniGames::SlidingPuzzle>(kKindWord);
     if (game == nullptr) return;
-    constexpr std::string_view step = "UpdateSlidingPuzzle";
+    const Configuration::SceneValues values(updater, "[UpdateSlidingPuzzle]");
     // The picture: the scene's "#puzzle" picture goes into the base image before the deal.
-    if (Engine::SpritePtr picture = Configuration::ScenePicture(updater, ScenarioUpdater::slidingPuzzleSpriteFieldKey, step))
+    if (Engine::SpritePtr picture = values.Picture(ScenarioUpdater::slidingPuzzleSpriteFieldKey))
         if (Engine::Image* base = game->BaseImage.Get()) base->sprite = picture;
     constexpr Configuration::GridSize kDefault{3, 3};
-    Configuration::GridSize grid = Configuration::SceneGrid(updater, step, kDefault, kMaxSide);
+    Configuration::GridSize grid = values.Grid(kDefault, kMaxSide);
     if (grid.rows * grid.columns < 2) {
         // A single tile is always home: there would be nothing to do.
         Engine::Log::Warning("[UpdateSlidingPuzzle] scene \"" + updater.SceneData().key.value_or("") + "\", key \"gridDefinition\": \"" +
@@ -20,7 +20,7 @@ void Configure(ScenarioUpdater& updater) {
         grid = kDefault;
     }
     if (Engine::Text* title = game->title.Get())
-        if (auto text = Configuration::SceneText(updater, "title")) title->text = *text;
+        if (auto text = values.Text("title")) title->text = *text;
     game->SetContent(grid.rows, grid.columns);
 }
 

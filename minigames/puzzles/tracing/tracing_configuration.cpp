@@ -13,7 +13,7 @@ bool Contains(const Asset& a, std::string_view part) { return a.key && a.key->fi
 void UpdateTracingGame(ScenarioUpdater& updater) {
     TracingGame* game = updater.GameAs<TracingGame>(kKindWord);
     if (game == nullptr) return;
-    const Configuration::SceneValues values("[TracingGame]", updater.SceneData().key.value_or(""));
+    const Configuration::SceneValues values(updater, "[TracingGame]");
     TableData table;
     table.Table = game->Table.Table;
     table.PointSize = game->Table.PointSize;
@@ -32,7 +32,7 @@ void UpdateTracingGame(ScenarioUpdater& updater) {
         }
     }
     if (table.Points.empty())
-        values.Fail("no \"anchor-point\": there is no figure to trace and the game cannot be won");
+        values.Refuse("no \"anchor-point\": there is no figure to trace and the game cannot be won");
     else if (table.Points.size() == 1)
         values.Warn("anchor-point", "a figure of one point: touching it wins");
     // Without the scene's pictures the points are drawn as discs; an author gets told.

@@ -2,6 +2,7 @@
 // not-downloaded entries, starting a scenario (the loading panel first, then the start-up's
 // state on it, or the internet-required notice over it), and the uninstall confirmation.
 #include "app/menu/database_state.h"
+#include "content/download_parts.h"
 #include "tests/app/menu/menu_fixture.h"
 
 namespace RovanterTest {
@@ -16,6 +17,12 @@ TEST(MenuDownloadSize, ReadsInFrenchUnits) {
         {5'000'000'000'000, "5000 Go"},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(Rovanter::FormatDownloadSize(bytes), text) << bytes;
+}
+
+TEST(MenuDownloadSize, ReadsInTheWordsOfTheInterfacesLanguage) {
+    const Rovanter::DownloadSizeWords english{"kB", "MB", "GB", "."};
+    const std::pair<std::uint64_t, const char*> cases[] = {{850'000, "850 kB"}, {4'250'000, "4.3 MB"}, {1'200'000'000, "1.2 GB"}};
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(Rovanter::FormatDownloadSize(bytes, english), text) << bytes;
 }
 
 TEST_F(MenuWorld, ListsTheSettingsScenariosAndOffersPlayOnlyForACompleteCache) {
@@ -104,8 +111,18 @@ TEST_F(MenuWorld, UninstallAsksFirstAndOnlyAConfirmationRemovesTheFolder) {
         bool folderRemains;
     };
     const Case cases[] = {{"cancel", "CancelButton", true}, {"confirm", "ValidateButton", false}};
+    // What else came with the download (the map's tiles) is let go with the folder.
+    struct RecordingPart final : Rovanter::DownloadPart {
+        std::vector<int> uninstalled;
+        std::size_t Steps(Engine::World&, const Rovanter::Scenario&) override { return 0; }
+        Engine::Routine Fetch(Engine::World&, std::shared_ptr<const Rovanter::Scenario>, int, std::function<void()>) override { co_return; }
+        void Uninstall(Engine::World&, int scenarioId) override { uninstalled.push_back(scenarioId); }
+    };
+    auto part = std::make_shared<RecordingPart>();
+    h.world().Service<Rovanter::DownloadParts>().parts.push_back(part);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        part->uninstalled.clear();
         Cache(kCached);
         // A link inside the folder: removing the folder must leave what it points to.
         TempDir outside;
@@ -125,6 +142,7 @@ TEST_F(MenuWorld, UninstallAsksFirstAndOnlyAConfirmationRemovesTheFolder) {
         EXPECT_EQ(h.Find(uninstall)->GetComponent<Engine::Button>()->IsInteractable(), c.folderRemains);
         EXPECT_EQ(TextOf(Row(kCached) + "/PlayButton/Text").find("Jouer") != std::string::npos, c.folderRemains);
         EXPECT_TRUE(std::filesystem::exists(outside.Path() / "keep.txt"));
+        EXPECT_EQ(part->uninstalled, c.folderRemains ? std::vector<int>{} : std::vector<int>{42});
         std::filesystem::remove_all(data.Path() / "42");
     }
 }

@@ -76,6 +76,30 @@ TEST(Physics, ContactsArriveAfterTheStepInOrderEnterStayExit) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "floor enter"), 1);
 }
 
+// Stays are told to the side that listens for them, seen from that side, from the step after a
+// listener is added, and not at all while nobody listens.
+TEST(Physics, StaysReachOnlyTheirListenersSeenFromTheirSide) {
+    PhysicsScene s;
+    Collider2D& floor = s.Static("Floor", {0, -500}, {1000, 40});
+    Rigidbody2D& ball = s.Body("Ball", {0, -430}, {60, 60}, BodyType::Dynamic, ColliderShape::Circle);
+    int floorEnters = 0;
+    floor.collisionEnter.AddListener([&](const Collision2D&) { ++floorEnters; });
+    s.h.Seconds(0.5f);
+    ASSERT_EQ(floorEnters, 1) << "the ball rests on the floor";
+    std::vector<float> normals;
+    PhysicsScene::ColliderOf(ball).collisionStay.AddListener([&](const Collision2D& c) {
+        EXPECT_EQ(c.collider.Get(), &PhysicsScene::ColliderOf(ball));
+        EXPECT_EQ(c.other.Get(), &floor);
+        normals.push_back(c.normal.y);
+    });
+    s.h.Frames(3);
+    ASSERT_EQ(normals.size(), 3u) << "one stay a step once someone listens";
+    for (float n : normals) EXPECT_NEAR(n, -1, 1e-3) << "from the ball towards the floor";
+    PhysicsScene::ColliderOf(ball).collisionStay.RemoveAllListeners();
+    s.h.Frames(2);
+    EXPECT_EQ(normals.size(), 3u);
+}
+
 TEST(Physics, AListenerMayDestroyOrAddBodiesDuringDelivery) {
     PhysicsScene s;
     Collider2D& floor = s.Static("Floor", {0, -500}, {1000, 40});

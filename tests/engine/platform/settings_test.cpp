@@ -110,6 +110,11 @@ TEST_F(SettingsTest, RefusedValuesAreReportedWithoutTheToken) {
         {"negative timeout", "", {{"ROVANTER_CONNECT_TIMEOUT_MS", "-5"}}, std::nullopt, "positive whole number"},
         {"platform without scheme", "platform = evil.example\n", {}, std::nullopt, "http, https or file URL"},
         {"unknown key", "platfrom = https://p.example\n", {}, std::nullopt, "unknown setting"},
+        {"tile address of another scheme", "tile_url = ftp://tiles.example/{z}/{x}/{y}.png\n", {}, std::nullopt, "tile address"},
+        {"tile address without scheme", "", {{"ROVANTER_TILE_URL", "tiles.example/{z}/{x}/{y}"}}, std::nullopt, "tile address"},
+        {"steady rule not a boolean", "steady_geofence = yes\n", {}, std::nullopt, "true or false"},
+        {"gpsd with a path", "gpsd = localhost/../x:2947\n", {}, std::nullopt, "HOST:PORT"},
+        {"gpsd port too large", "", {{"ROVANTER_GPSD", "localhost:99999"}}, std::nullopt, "HOST:PORT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +128,27 @@ TEST_F(SettingsTest, RefusedValuesAreReportedWithoutTheToken) {
         EXPECT_TRUE(loaded.settings.token.empty());
         EXPECT_FALSE(log.ContainsSubstring("s3cret"));
     }
+}
+
+TEST_F(SettingsTest, TheMapTakesItsTileAddressRuleAndPositionSourceFromEverySource) {
+    auto file = WriteSettings("tile_url = https://tiles.example/{z}/{x}/{y}.png\nsteady_geofence = TRUE\ngpsd = 127.0.0.1\n");
+    SettingsOverrides flags;
+    flags.locationFile = "/walks/park.gpx";
+    flags.locationSpeed = 8;
+    LoadedSettings loaded = LoadSettings(SettingsSources{file, {{"ROVANTER_GPSD", "gps.local:3000"}}, flags});
+    ASSERT_TRUE(loaded.Ok()) << loaded.errors.front();
+    EXPECT_EQ(loaded.settings.tileUrl, "https://tiles.example/{z}/{x}/{y}.png");
+    EXPECT_TRUE(loaded.settings.steadyGeofence);
+    EXPECT_EQ(loaded.settings.gpsd, "gps.local:3000") << "the environment over the file";
+    EXPECT_EQ(loaded.settings.locationFile, "/walks/park.gpx");
+    EXPECT_EQ(loaded.settings.locationSpeed, 8);
+    flags = {};
+    flags.gpsd = "localhost";
+    flags.locationSpeed = 0;
+    loaded = LoadSettings(SettingsSources{file, {}, flags});
+    EXPECT_EQ(loaded.settings.gpsd, "localhost:2947") << "gpsd's own port by default";
+    ASSERT_EQ(loaded.errors.size(), 1u);
+    EXPECT_NE(loaded.errors[0].find("--location-speed"), std::string::npos) << loaded.errors[0];
 }
 
 TEST_F(SettingsTest, TheMenuListsTheDemoScenariosUnlessTheFileListsOthers) {

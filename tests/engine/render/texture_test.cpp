@@ -4,6 +4,10 @@
 
 #include <stb/stb_image_write.h>
 
+#include <functional>
+#include <memory>
+#include <span>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -163,6 +167,60 @@ TEST(Texture, PixelChangesBumpTheVersion) {
     v = t.Version();
     t.SetPixel(5, 5, Color::Black());  // outside: ignored
     EXPECT_EQ(t.Version(), v);
+}
+
+// A painter that makes the top-left pixel red and every other one green, and counts its runs.
+std::shared_ptr<Texture> CountedPaint(int& runs) {
+    return Texture::Painted(3, 2, [&runs](std::span<std::uint8_t> px) {
+        ++runs;
+        for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 3] = 255;
+        px[0] = 255, px[1] = 0;
+    });
+}
+
+TEST(Texture, APaintedTextureIsDrawnOnceWhenItsPixelsAreFirstReadOrChanged) {
+    const std::vector<std::pair<const char*, std::function<void(Texture&)>>> firstUses = {
+        {"Pixels", [](Texture& t) { EXPECT_EQ(t.Pixels().size(), 3u * 2 * 4); }},
+        {"GetPixel", [](Texture& t) { t.GetPixel(2, 0); }},
+        {"MutablePixels", [](Texture& t) { t.MutablePixels(); }},
+        {"SetPixel", [](Texture& t) { t.SetPixel(1, 1, Color::Black()); }},
+        {"EncodeToPNG", [](Texture& t) { EXPECT_FALSE(t.EncodeToPNG().empty()); }},
+    };
+    for (const auto& [name, use] : firstUses) {
+        SCOPED_TRACE(name);
+        int runs = 0;
+        auto t = CountedPaint(runs);
+        EXPECT_EQ(t->Width(), 3);
+        EXPECT_EQ(t->Height(), 2);
+        EXPECT_EQ(runs, 0) << "nothing is drawn before it is needed";
+        use(*t);
+        use(*t);
+        EXPECT_EQ(runs, 1);
+        // Row 0 of the pixels is the top row: GetPixel counts y from the bottom.
+        EXPECT_EQ(t->GetPixel(0, 1), (Color{1, 0, 0, 1}));
+        EXPECT_EQ(t->GetPixel(2, 0), (Color{0, 1, 0, 1}));
+        EXPECT_EQ(runs, 1);
+    }
+}
+
+TEST(Texture, PixelsReplacedWholeNeverRunThePendingPainter) {
+    const std::vector<std::tuple<const char*, std::function<void(Texture&)>, Color>> replacements = {
+        {"Resize", [](Texture& t) { t.Resize(4, 4); }, Color::Clear()},
+        {"Fill", [](Texture& t) { t.Fill(Color{0, 0, 1, 1}); }, Color{0, 0, 1, 1}},
+        {"LoadImage", [](Texture& t) { ASSERT_TRUE(t.LoadImage(Checker(4, 4))); }, Color{0, 0, 1, 0.5f}},
+    };
+    for (const auto& [name, replace, corner] : replacements) {
+        SCOPED_TRACE(name);
+        int runs = 0;
+        auto t = CountedPaint(runs);
+        replace(*t);
+        const Color c = t->GetPixel(0, 0);
+        EXPECT_NEAR(c.r, corner.r, 0.01f);
+        EXPECT_NEAR(c.g, corner.g, 0.01f);
+        EXPECT_NEAR(c.b, corner.b, 0.01f);
+        EXPECT_NEAR(c.a, corner.a, 0.01f);
+        EXPECT_EQ(runs, 0) << "a painter run later would overwrite what replaced it";
+    }
 }
 
 }  // namespace

@@ -31,14 +31,51 @@ struct Engine::Nrbf::Record<Doc> {
 
 namespace {
 
-// Both entry points on the same text; they must agree.
+// Every entry point on the same text; they must agree: a copied view, a padded buffer, and a
+// std::string with and without room for the padding after its text.
 Engine::Json::Mapped<Doc> MapBoth(const std::string& json) {
     auto copied = Engine::Json::MapDocument<Doc>(std::string_view(json));
     simdjson::padded_string padded(json);
     auto inPlace = Engine::Json::MapDocument<Doc>(simdjson::padded_string_view(padded.data(), padded.size(), padded.size() + simdjson::SIMDJSON_PADDING));
     EXPECT_EQ(copied.value, inPlace.value) << json;
     EXPECT_EQ(copied.error, inPlace.error) << json;
+    std::string roomy = json;
+    roomy.reserve(json.size() + simdjson::SIMDJSON_PADDING);
+    std::string tight = json;
+    tight.shrink_to_fit();
+    for (const std::string* text : {&roomy, &tight}) {
+        auto mapped = Engine::Json::MapDocument<Doc>(*text);
+        EXPECT_EQ(copied.value, mapped.value) << json;
+        EXPECT_EQ(copied.error, mapped.error) << json;
+    }
     return copied;
+}
+
+// A string cut short keeps its old bytes after its text, within its capacity: parsed where it
+// lies, the document ends at the text all the same.
+TEST(JsonRecord, BytesAfterAStringsTextAreNotTheDocument) {
+    struct Case {
+        std::string full;
+        size_t keep;
+        bool maps;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {R"({"Name": "a"}, "Count": 9})", 13, true, 0},
+        {R"({"Count": 12}345})", 13, true, 12},
+        {R"({"Name": "abc"})", 10, false, 0},
+        {R"({"Count": 1} trailing)", 12, true, 1},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.full + std::string(simdjson::SIMDJSON_PADDING, '}');
+        text.resize(c.keep);
+        ASSERT_GE(text.capacity() - text.size(), simdjson::SIMDJSON_PADDING);
+        auto mapped = Engine::Json::MapDocument<Doc>(text);
+        EXPECT_EQ(mapped.value.has_value(), c.maps) << text << ": " << mapped.error;
+        if (mapped.value) {
+            EXPECT_EQ(mapped.value->Count, c.count) << text;
+        }
+    }
 }
 
 TEST(JsonRecord, ByteOrderMarkAtTheStartIsSkipped) {
@@ -65,6 +102,30 @@ TEST(JsonRecord, ByteOrderMarkAtTheStartIsSkipped) {
             EXPECT_FALSE(mapped.value) << c.json;
             EXPECT_NE(mapped.error.find("malformed JSON"), std::string::npos) << mapped.error;
         }
+    }
+}
+
+// Members are found by name in any order; the mapping tries the declaration's order first, so
+// orders that break it, repeats and names close to a declared one must still land right.
+TEST(JsonRecord, MembersAreFoundByNameInAnyOrder) {
+    struct Case {
+        const char* json;
+        Doc expected;
+    };
+    const Case cases[] = {
+        {R"({"Name": "a", "Count": 1, "Tags": ["x"]})", {"a", 1, {"x"}}},
+        {R"({"Tags": ["x"], "Count": 1, "Name": "a"})", {"a", 1, {"x"}}},
+        {R"({"Count": 1, "Name": "a"})", {"a", 1, {}}},
+        {R"({"Extra": 1, "Name": "a", "More": {"Count": 9}, "Count": 2})", {"a", 2, {}}},
+        {R"({"Name": "a", "Name": "b"})", {"b", 0, {}}},             // a repeat: the last one holds
+        {R"({"Count": 1, "Count": 3, "Tags": []})", {std::nullopt, 3, {}}},
+        {R"({"Nam": "a", "Names": "b", "name": "c", "Cou": 4})", {std::nullopt, 0, {}}},  // near names are others
+        {R"({"Tags": ["y"], "Name": "a", "Tags": ["z"]})", {"a", 0, {"z"}}},
+    };
+    for (const Case& c : cases) {
+        auto mapped = MapBoth(c.json);
+        ASSERT_TRUE(mapped.value) << c.json << ": " << mapped.error;
+        EXPECT_EQ(*mapped.value, c.expected) << c.json;
     }
 }
 

@@ -212,8 +212,8 @@ TEST(BlowGame, TheSolverBlowsTheLeavesAwayAndTouchesThePicture) {
 TEST(BlowGame, ABadTagRefusesTheSceneAndTheWrongKindIsWarned) {
     BlowScene s;
     ASSERT_TRUE(s.Start("peut-être", Leaves(3)));
-    EXPECT_TRUE(s.h.log().ContainsSubstring("tag: \"peut-être\" is not true or false; the scene is refused"));
-    EXPECT_TRUE(s.game->refused);
+    EXPECT_TRUE(s.h.log().ContainsSubstring("the Blow step refuses scene \"scene-blow\": tag: \"peut-être\" is not true or false"));
+    EXPECT_TRUE(s.game->IsRefused());
 
     BlowScene other;
     other.games.Add(Blow::Descriptor());

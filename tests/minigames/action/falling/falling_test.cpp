@@ -173,9 +173,9 @@ TEST_F(FallingFixture, AnEmptyLevelTableWideItemsAndBadValuesStillPlay) {
     a.push_back(Part(Text("data-item-still", "Collect"), "image-item-still", "5"));
     Configure(std::move(a));
     EXPECT_TRUE(h.log().ContainsSubstring("the difficulty table is empty"));
-    EXPECT_TRUE(h.log().ContainsSubstring("scene-test: \"data-maximumscore\""));
-    EXPECT_TRUE(h.log().ContainsSubstring("scene-test: \"image-item-huge\" is larger"));
-    EXPECT_TRUE(h.log().ContainsSubstring("scene-test: \"image-item-still\" would not fall"));
+    EXPECT_TRUE(h.log().ContainsSubstring("[FallingGame] scene \"scene-test\", asset \"data-maximumscore\""));
+    EXPECT_TRUE(h.log().ContainsSubstring("scene \"scene-test\", asset \"image-item-huge\": it is larger"));
+    EXPECT_TRUE(h.log().ContainsSubstring("scene \"scene-test\", asset \"image-item-still\": it would not fall"));
     EXPECT_EQ(game->maxScore, 100);
     ASSERT_EQ(game->itemsToCollect.size(), 2u);
     EXPECT_LE(game->itemsToCollect[0]->rectTransform->sizeDelta.x, kMaxItemSide);

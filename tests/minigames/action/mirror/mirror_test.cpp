@@ -110,7 +110,7 @@ TEST_F(MirrorFixture, ATapSelectsAMirrorAndASecondTapLetsItGo) {
     EXPECT_FALSE(game->RotationIndicator->GetGameObject().ActiveSelf());
 }
 
-TEST_F(MirrorFixture, ALayoutNoTurnsCanSolveIsSaidWhenTheSceneIsConfigured) {
+TEST_F(MirrorFixture, ALayoutNoTurnsCanSolveRefusesTheSceneWhenItIsConfigured) {
     struct Case {
         const char* name;
         Placed start;
@@ -127,7 +127,8 @@ TEST_F(MirrorFixture, ALayoutNoTurnsCanSolveIsSaidWhenTheSceneIsConfigured) {
         Load(Descriptor());
         h.log().Clear();
         Setup(c.start, {"[0.9,0.9]", 0}, c.mirrors);
-        EXPECT_EQ(!h.log().ContainsSubstring("the scene cannot be won"), c.solvable);
+        EXPECT_EQ(!h.log().ContainsSubstring("no turning of the mirrors lights them all"), c.solvable);
+        EXPECT_EQ(!game->IsRefused(), c.solvable);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <thread>
 
 #include "engine/audio/audio_device.h"
@@ -97,6 +98,109 @@ struct MixFixture : DiskOutput, SceneFixture {
     // What the speaker has received so far.
     std::vector<float> Close() { return Left(); }
 };
+
+// The speaker's sound kept as a WAV file (16-bit stereo) that a person can listen to.
+void WriteWav(const std::filesystem::path& file, const std::vector<char>& pcm, int rate) {
+    std::ofstream f(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto bytes = static_cast<std::uint32_t>(pcm.size());
+    f.write("RIFF", 4);
+    u32(36 + bytes);
+    f.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(2);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * 4);
+    u16(4);
+    u16(16);
+    f.write("data", 4);
+    u32(bytes);
+    f.write(pcm.data(), static_cast<std::streamsize>(pcm.size()));
+}
+
+// The notes struck in a recording, in the order they begin: the sound is cut into windows, each
+// window's energy at every key's frequency is measured, and where the energy jumps, the note
+// that gained the most is the one just struck.
+std::vector<std::string> StruckNotes(const std::vector<float>& s, int rate, const std::vector<std::string>& keys) {
+    const size_t window = 2048, hop = 512, span = 4, refractory = 12;
+    std::vector<std::vector<double>> power;  // [window][key]
+    for (size_t from = 0; from + window <= s.size(); from += hop) {
+        auto& row = power.emplace_back();
+        for (const std::string& k : keys) row.push_back(Power(s, from, from + window, Orvik::VirtualInstruments::NoteFrequency(k), rate));
+    }
+    std::vector<std::string> struck;
+    size_t quietUntil = 0;
+    for (size_t w = span; w + span < power.size(); ++w) {
+        if (w < quietUntil) continue;
+        const std::vector<double>& before = power[w - span];
+        const std::vector<double>& after = power[w + span];
+        size_t best = 0;
+        double gain = 0;
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (after[k] - before[k] > gain) gain = after[k] - before[k], best = k;
+        const double loudest = *std::max_element(after.begin(), after.end());
+        // A stroke: the note's energy grows tenfold, is clearly heard and is among the loudest,
+        // not the skirt of a neighbour's frequency.
+        if (gain > 1e-4 && after[best] > 10 * before[best] && after[best] >= 0.5 * loudest) {
+            struck.push_back(keys[best]);
+            quietUntil = w + refractory;
+        }
+    }
+    return struck;
+}
+
+// The solver plays a melody while the speaker's sound is recorded; the recording (a WAV kept
+// beside the test for a listener) shows the melody's notes in order, and the strings still
+// sounding together are mixed without reaching full scale.
+TEST(PianoMix, TheSolversMelodyIsRecordedAndItsNotesAreHeardInOrderWithoutClipping) {
+    MixFixture m;
+    const std::vector<std::string> melody{"C4", "E4", "G4", "A4", "F4", "D4", "B4", "G4"};
+    std::vector<Asset> assets;
+    for (size_t i = 0; i < melody.size(); ++i) assets.push_back(A("answer-note-" + std::to_string(i), melody[i]));
+    ASSERT_TRUE(m.Start(assets));
+    const int rate = m.device->SampleRate();
+    // Game time follows the sound: each frame waits until the speaker has had a frame's worth.
+    const std::int64_t origin = m.Frames();
+    std::int64_t frame = 0;
+    const auto perFrame = static_cast<std::int64_t>(m.h.frameSeconds * static_cast<float>(rate));
+    m.h.afterFrame = [&](Engine::World&) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        ++frame;
+        while (m.Frames() < origin + frame * perFrame && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+    };
+    m.Play();
+    ASSERT_TRUE(Piano::Solve(m.h));
+    const int sounding = m.game->Instrument->SoundingKeys();
+    EXPECT_EQ(m.game->State(), GameState::WIN);
+    EXPECT_GE(sounding, 2) << "several strings were still sounding at the last note";
+    m.Listen(0.4);
+    m.h.afterFrame = nullptr;
+
+    std::ifstream in(m.file, std::ios::binary);
+    const std::vector<char> pcm{std::istreambuf_iterator<char>(in), {}};
+    const auto wav = std::filesystem::temp_directory_path() / "rovanter_piano_melody.wav";
+    WriteWav(wav, pcm, rate);
+    std::cout << "the piano's recording: " << wav.string() << "\n";
+
+    const std::vector<float> out = m.Close();
+    int clipped = 0;
+    float peak = 0;
+    for (float v : out) {
+        peak = std::max(peak, std::fabs(v));
+        if (std::fabs(v) >= 0.9999f) ++clipped;
+    }
+    EXPECT_EQ(clipped, 0);
+    EXPECT_LT(peak, 0.95f);
+    EXPECT_GT(peak, 0.2f) << "the melody is heard";
+
+    std::vector<std::string> keys;
+    for (auto& k : m.game->Instrument->Keys)
+        if (k) keys.push_back(k->note);
+    EXPECT_EQ(StruckNotes(out, rate, keys), melody);
+}
 
 TEST(PianoMix, AChordOfSixStringsIsMixedBelowFullScaleWithEveryNoteHeard) {
     MixFixture m;

@@ -93,11 +93,13 @@ TEST(PianoGame, AMelodyNoKeyPlaysIsRefusedAndBadSymbolsAreNamed) {
     assets.push_back(A("anchor-symbol-1", "[0.5,zero]", "Anchor", "image-symbol-1"));
     assets.push_back(A("size-symbol-1", "[1.8,0.5]", "Size", "image-symbol-1"));
     ASSERT_TRUE(s.Start(assets));
-    EXPECT_TRUE(s.h.log().ContainsSubstring("the melody's note \"C9\" is played by nothing in the scene; the scene is refused"));
+    EXPECT_TRUE(s.h.log().ContainsSubstring(
+        "the Piano step refuses scene \"scene-test\": asset \"answer-note\": the melody's note \"C9\" is played by nothing in the scene"));
     EXPECT_TRUE(s.h.log().ContainsSubstring("asset \"anchor-symbol-1\": the position \"[0.5,zero]\" is not two numbers"));
     EXPECT_TRUE(s.h.log().ContainsSubstring("asset \"size-symbol-1\": the size \"[1.8,0.5]\" lies outside the picture"));
-    EXPECT_TRUE(s.game->refused);
-    s.Play();
+    EXPECT_TRUE(s.game->IsRefused());
+    ASSERT_TRUE(s.h.Tap(s.refs.play->GetGameObject()));
+    EXPECT_NE(s.game->State(), GameState::PLAY) << "a refused scene never starts";
     s.Strike("C4");
     EXPECT_EQ(s.game->playedNotes.size(), 0u) << "a refused melody counts nothing";
     ASSERT_EQ(s.game->Data.size(), 1u);
@@ -240,8 +242,8 @@ TEST(MusicGame, NamesAreComparedExactlyAndANamelessButtonNeverMatches) {
 TEST(MusicGame, AMelodyNoteNoButtonNamesIsRefused) {
     MusicScene s;
     ASSERT_TRUE(s.Start("MusicGame", Bells({"Do", "C"})));
-    EXPECT_TRUE(s.game->refused);
-    EXPECT_TRUE(s.h.log().ContainsSubstring("the melody's note \"C\" is played by nothing in the scene; the scene is refused"));
+    EXPECT_TRUE(s.game->IsRefused());
+    EXPECT_TRUE(s.h.log().ContainsSubstring("the Piano step refuses scene \"scene-test\": asset \"answer-note\": the melody's note \"C\" is played by nothing in the scene"));
 }
 
 TEST(MusicGame, MissingSizesAndUndecodablePicturesGetDefaultsAndLogLines) {

@@ -213,7 +213,7 @@ TEST_F(SlingshotFixture, ValuesReadTheSameWhateverTheLocaleAndBadOnesKeepTheirDe
     EXPECT_TRUE(game->TargetRelativeStartPositions.empty()) << "a start position outside the area is not taken";
     EXPECT_FLOAT_EQ(game->ProjectileSpeed, 40) << "the stone's speed is the game's own";
     for (const char* key : {"text-targethp", "text-numberofammo", "text-limitedspawn", "anchor-targetposition-0"})
-        EXPECT_TRUE(h.log().ContainsSubstring(std::string("scene-sling: \"") + key)) << key;
+        EXPECT_TRUE(h.log().ContainsSubstring(std::string("[Slingshot] scene \"scene-sling\", asset \"") + key)) << key;
     EXPECT_EQ(Label(game->AmmoLeftText), "500");
 }
 

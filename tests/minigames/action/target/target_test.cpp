@@ -100,8 +100,8 @@ TEST_F(TargetFixture, MissingCountsAndScoresGetValuesThatPlay) {
     EXPECT_EQ(game->MaxLife, 3);
     EXPECT_EQ(game->MaxScore, 5);
     EXPECT_FALSE(game->CanPlayerShot);
-    EXPECT_TRUE(h.log().ContainsSubstring("scene-test: \"player-maxlife\""));
-    EXPECT_TRUE(h.log().ContainsSubstring("scene-test: \"target-shotspeed\""));
+    EXPECT_TRUE(h.log().ContainsSubstring("[TargetGame] scene \"scene-test\", asset \"player-maxlife\""));
+    EXPECT_TRUE(h.log().ContainsSubstring("[TargetGame] scene \"scene-test\", asset \"target-shotspeed\""));
 }
 
 TEST_F(TargetFixture, TheSolverDodgesBlocksAndShootsToTheWin) {

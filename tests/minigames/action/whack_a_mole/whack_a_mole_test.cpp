@@ -155,7 +155,7 @@ TEST_F(Mole, BadValuesAreNamedAndAnUnreachableMaximumIsRefused) {
     std::vector<Asset> nonNumeric = Target(0, "beaucoup", "0.5");
     std::vector<Asset> offBoard = Target(0, "1", "1.4");
     const BadCase cases[] = {
-        {"tag not a number", "cinq", Target(0, "1", "0.5"), "tag: the maximum score \"cinq\" is not a whole number; the scene is refused", true},
+        {"tag not a number", "cinq", Target(0, "1", "0.5"), "the WhackAMole step refuses scene \"scene-moles\": tag: the maximum score \"cinq\" is not a whole number", true},
         {"no target worth points", "5", Target(0, "-2", "0.5"), "can never be reached: no target is worth points", true},
         {"maximum zero", "0", Target(0, "1", "0.5"), "the maximum score 0 is not above zero", true},
         {"a value not a number", "5", nonNumeric, "asset \"valuetoadd-target-0\": \"beaucoup\" is not a number; the configuration stops", false},
@@ -168,7 +168,7 @@ TEST_F(Mole, BadValuesAreNamedAndAnUnreachableMaximumIsRefused) {
         ASSERT_TRUE(m.Start(c.tag, c.assets));
         if (!m.game) continue;
         EXPECT_TRUE(m.h.log().ContainsSubstring(c.log));
-        EXPECT_EQ(m.game->refused, c.refused);
+        EXPECT_EQ(m.game->IsRefused(), c.refused);
     }
 }
 

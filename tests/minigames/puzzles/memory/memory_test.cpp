@@ -183,14 +183,15 @@ TEST_F(MemoryFixture, KeysMatchBySubstringInOrderAndCategoryIdsCountThePicturesB
     EXPECT_EQ(game->CardSize, (Engine::Vector2{260, 300}));
 }
 
-TEST_F(MemoryFixture, NoPictureDealsAnEmptyTableThatIsNeverWon) {
+// Nothing to deal cannot be won: the scene is refused, and its game never starts.
+TEST_F(MemoryFixture, NoPictureToDealRefusesTheScene) {
     record.assets = {Value("cardsbycategory", "2")};
     Launch();
-    Play();
-    EXPECT_TRUE(game->Cards().empty());
-    EXPECT_TRUE(h.log().ContainsSubstring("[UpdateMemoryGame] scene \"scene-cards\", key \"image-card\": no picture to deal"));
+    EXPECT_TRUE(h.log().ContainsSubstring("the Memory step refuses scene \"scene-cards\": key \"image-card\": no picture to deal"));
+    EXPECT_TRUE(game->IsRefused());
+    ASSERT_TRUE(h.Tap(refs.play->GetGameObject()));
     h.Seconds(2);
-    EXPECT_EQ(game->State(), GameState::PLAY);
+    EXPECT_NE(game->State(), GameState::PLAY);
 }
 
 struct BadValue {

@@ -112,11 +112,12 @@ TEST_F(ScanTest, ItemsOutsideThePictureAreBroughtToItsEdgeAndWithoutPositionLeft
     EXPECT_EQ(game->NumberOfCorrectHiddenItem, 1);
 }
 
-TEST_F(ScanTest, AllDecoysMakeASceneThatIsNeverWonAndTheSolverFindsEveryItem) {
+TEST_F(ScanTest, AllDecoysRefuseTheSceneAndTheSolverFindsEveryItem) {
     Open("ScanImage");
     Item(0, "[0.4,0.4]", "false");
     Launch(*game);
-    EXPECT_TRUE(h.log().ContainsSubstring("no item to find: the scene cannot be won"));
+    EXPECT_TRUE(h.log().ContainsSubstring("step refuses scene \"" + record.key.value_or("") + "\": key \"Dynamic\": no item to find"));
+    EXPECT_TRUE(game->IsRefused());
     EXPECT_EQ(game->NumberOfCorrectHiddenItem, 0);
     record.assets.clear();
     Item(0, "[0.25,0.6]", "true");

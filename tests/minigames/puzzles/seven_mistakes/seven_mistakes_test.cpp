@@ -144,10 +144,11 @@ INSTANTIATE_TEST_SUITE_P(SevenMistakes, BadMistakes,
                                                     {150, 120}}),
                          [](const auto& p) { return std::to_string(p.index); });
 
-TEST_F(MistakesTest, NoMistakeIsLoggedAndTheSolverFindsEveryMistakeOfTheRecord) {
+TEST_F(MistakesTest, NoMistakeRefusesTheSceneAndTheSolverFindsEveryMistakeOfTheRecord) {
     Open("7Mistakes_Landscape");
     Launch(*game);
-    EXPECT_TRUE(h.log().ContainsSubstring("no mistake to find: the scene cannot be won"));
+    EXPECT_TRUE(h.log().ContainsSubstring("step refuses scene \"" + record.key.value_or("") + "\": key \"anchor-success\": no mistake to find"));
+    EXPECT_TRUE(game->IsRefused());
     record.assets.resize(1);
     for (int i = 0; i < 4; ++i) Mistake(i, "[0." + std::to_string(2 + 2 * i) + ",0.3]");
     Launch(*game);

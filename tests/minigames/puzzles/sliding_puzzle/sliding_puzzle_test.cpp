@@ -143,7 +143,7 @@ TEST_F(SlidingFixture, AnUnreadablePictureKeepsTheScenesOwn) {
     record.gridDefinition = "[2,2]";
     record.assets = {Picture("#puzzle", Engine::Color::White(), 8, 8, true)};
     Launch(*game);
-    EXPECT_TRUE(h.log().ContainsSubstring("key \"#puzzle\": the picture cannot be read"));
+    EXPECT_TRUE(h.log().ContainsSubstring("asset \"#puzzle\": the picture cannot be read"));
     EXPECT_EQ(game->PuzzleFrames().size(), 4u);
 }
 

@@ -129,7 +129,7 @@ TEST_F(TracingFixture, ASlantedCorridorIsDrawnAsWideAsItIsTested) {
     EXPECT_FALSE(game->InsideFigure(mid + across * 1.2f));
 }
 
-TEST(TracingConfiguration, AOnePointFigureIsWonByATouchAndAFigureWithoutPointsIsNamed) {
+TEST(TracingConfiguration, AOnePointFigureIsWonByATouchAndAFigureWithoutPointsIsRefused) {
     {
         PlayedScene s{Rovanter::Tracing::Descriptor()};
         s.Value("anchor-point-1", "[0.5,0.5]");
@@ -146,7 +146,8 @@ TEST(TracingConfiguration, AOnePointFigureIsWonByATouchAndAFigureWithoutPointsIs
     auto* game = s.Launch<TracingGame>("TracingGame");
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(s.h.log().ContainsSubstring("asset \"anchor-point-1\": \"[loin,0.5]\" is not two numbers"));
-    EXPECT_TRUE(s.h.log().ContainsSubstring("[TracingGame] scene \"scene-test\": no \"anchor-point\""));
+    EXPECT_TRUE(s.h.log().ContainsSubstring("the TracingGame step refuses scene \"scene-test\": no \"anchor-point\""));
+    EXPECT_TRUE(game->IsRefused());
 }
 
 TEST(TracingConfiguration, AnotherKindOfGameIsWarnedAboutAndLeftAlone) {

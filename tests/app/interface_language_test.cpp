@@ -1,0 +1,258 @@
+// The player's own interface in English, as a player on an English device sees it: the menu
+// with its loading panel and notices, a game's template popups, the in-scene menu with its
+// settings and inventory, and the end screen. No label there may still speak French (a text
+// written in the code instead of taken from the string tables), and a language chosen in the
+// settings reaches every label on screen at once.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "app/menu/end_screen.h"
+#include "app/menu/menu_scene.h"
+#include "app/scenario_presenter.h"
+#include "app/startup_world.h"
+#include "engine/app/harness.h"
+#include "engine/ui/factory.h"
+#include "minigames/all_games.h"
+#include "narrative/localisation/content_manager.h"
+#include "narrative/localisation/language_drop_down.h"
+#include "narrative/localisation/string_table.h"
+#include "tests/support/temp_dir.h"
+
+using namespace Rovanter;
+using namespace Rovanter::App;
+
+namespace {
+
+// French shows in its accented letters and its small words; English texts have neither.
+bool LooksFrench(const std::string& text) {
+    for (const char* accent : {"à", "â", "ç", "é", "è", "ê", "ë", "î", "ï", "ô", "ù", "û", "œ", "À", "É", "È", "Ê", "Ç", "«"})
+        if (text.find(accent) != std::string::npos) return true;
+    static const std::set<std::string> words{"le",  "la",  "les", "des",  "du",   "un",    "une",   "vous", "votre", "vos",
+                                             "est", "et",  "pour", "sur", "avec", "pas",   "cette", "aucun", "jouer", "passer",
+                                             "continuer", "retour", "suivant", "fermer", "quitter", "terminer", "annuler", "ko", "mo"};
+    std::string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (words.count(word)) return true;
+        word.clear();
+    }
+    return false;
+}
+
+std::string PathOf(const Engine::GameObject* o) {
+    std::string path;
+    for (; o != nullptr; o = o->Parent()) path = o->name + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+bool Under(const Engine::GameObject* o, const std::set<std::string>& roots) {
+    for (; o != nullptr; o = o->Parent())
+        if (roots.count(o->name)) return true;
+    return false;
+}
+
+class InterfaceLanguage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        ::unsetenv("ROVANTER_PLATFORM");
+        Engine::SettingsOverrides flags;
+        flags.dataDir = home.Path() / "data";
+        settings = Engine::LoadSettings(flags).settings;
+        // The scenarios' own words are the platform's, not the interface's: English ones here.
+        for (Engine::ScenarioListing& listing : settings.scenarios) {
+            listing.title = "Tour " + std::to_string(listing.id);
+            listing.subtitle = "A tour";
+            listing.description = "A tour to play.";
+            listing.downloadBytes = 12'400'000;
+        }
+        world.emplace(settings);
+        RegisterMenuScenes(world->World(), settings);
+        presenter.emplace(world->World(), world->Services());
+        world->Services().onSceneLaunched = [this](const Scene&) { ++launched; };
+        harness.emplace(world->World());
+        manager = Orvik::Utility::ContentManager::Find(world->World());
+        ASSERT_NE(manager, nullptr) << "the player starts its string tables";
+        Speak("en");
+        // The French table's texts that English does not share: a label showing one is a text
+        // the interface forgot to take from the English table.
+        const auto read = [&](const char* language) {
+            std::ifstream in(manager->TablePath(language));
+            std::ostringstream xml;
+            xml << in.rdbuf();
+            return Orvik::Utility::ReadStringTable(xml.str()).value_or(Orvik::Utility::StringTable{});
+        };
+        std::set<std::string> english;
+        for (const auto& [key, text] : read("en")) english.insert(text);
+        for (const auto& [key, text] : read("fr"))
+            if (!english.count(text)) frenchOnly.insert(text);
+        ASSERT_GT(frenchOnly.size(), 50u);
+    }
+    void TearDown() override {
+        harness.reset();
+        presenter.reset();
+        world.reset();
+    }
+    void Speak(const std::string& language) {
+        manager->SetActualLanguage(language);
+        ASSERT_TRUE(manager->LoadNow());
+        ASSERT_EQ(manager->ActualLanguage(), language);
+    }
+    // Every label under the named objects (hidden ones too: popups not open yet) that reads French.
+    std::vector<std::string> FrenchLabels(const std::set<std::string>& roots) {
+        std::vector<std::string> found;
+        for (Engine::Text* t : world->World().FindObjectsOfType<Engine::Text>(true))
+            // A language is offered under its own name ("Français") whatever the interface speaks.
+            if (Under(&t->GetGameObject(), roots) && !Under(&t->GetGameObject(), {"LanguageChoice"}) && (LooksFrench(t->text) || frenchOnly.count(t->text)))
+                found.push_back(PathOf(&t->GetGameObject()) + ": " + t->text);
+        return found;
+    }
+
+    RovanterTest::TempDir home;
+    Engine::Settings settings;
+    std::optional<StartupWorld> world;
+    std::optional<ScenarioPresenter> presenter;
+    std::optional<Engine::Harness> harness;
+    Orvik::Utility::ContentManager* manager = nullptr;
+    int launched = 0;
+    std::set<std::string> frenchOnly;
+};
+
+TEST(InterfaceLanguageDetector, TellsFrenchFromEnglish) {
+    struct Case {
+        const char* text;
+        bool french;
+    };
+    for (const Case c : {Case{"Réessayer", true}, Case{"Passer", true}, Case{"Vous avez réussi", true}, Case{"Le parcours continue.", true},
+                         Case{"Skip", false}, Case{"Well done!", false}, Case{"The tour goes on.", false}, Case{"12 %", false},
+                         Case{"\u2715", false}, Case{"Menu", false}})
+        EXPECT_EQ(LooksFrench(c.text), c.french) << c.text;
+}
+
+TEST_F(InterfaceLanguage, NoInterfaceTextIsLeftInFrench) {
+    // The menu, its loading panel, its notice and its uninstall confirmation.
+    ASSERT_TRUE(world->World().LoadSceneNow(kMenuSceneName));
+    harness->Frames(2);
+    std::vector<std::string> french = FrenchLabels({"Canvas"});
+    if (Engine::GameObject* uninstall = harness->Find("Canvas/List/Viewport/Content/Scenario2/UninstallButton")) {
+        uninstall->GetComponent<Engine::Button>()->SetInteractable(true);
+        harness->Tap(*uninstall);
+        harness->Frames(2);
+        for (const std::string& f : FrenchLabels({"UninstallPopup"})) french.push_back(f);
+    }
+    ScenarioDataBase* db = ScenarioDataBase::Instance();
+    ASSERT_NE(db, nullptr);
+    for (const std::string* text : {&db->TextTitleInternetRequired, &db->TextInternetRequired, &db->TextTitleNetworkError, &db->TextNetworkError})
+        if (LooksFrench(*text)) french.push_back("database: " + *text);
+
+    // A scene of a French scenario: its template and the in-scene menu, settings and bag.
+    db->DestroyScenarioDataBase();
+    harness->Frames(2);
+    ScenarioDataBase& played = world->Database(2);
+    played.StartInit();
+    ASSERT_TRUE(harness->Until([&] { return launched > 0; }, 60)) << "no first scene";
+    harness->Frames(2);
+    presenter->Menu().settings->Press();
+    harness->Frames(2);
+    for (const std::string& f : FrenchLabels({"SceneTemplate", "InSceneMenu"})) french.push_back(f);
+
+    // A problem's notice, and the end screen.
+    FlowHooks* hooks = world->World().GetService<FlowHooks>();
+    ASSERT_NE(hooks, nullptr);
+    hooks->showProblem("the scene \"x\" goes on to no scene of the scenario");
+    hooks->prepareArPopups("", "", "");
+    harness->Frames(2);
+    for (const std::string& f : FrenchLabels({"Notices"})) french.push_back(f);
+    Engine::GameObject& endCanvas = Engine::UI::CreateCanvas(*world->World().ActiveScene(), "EndCanvas").GetGameObject();
+    EndScreenValues values;
+    values.scenarioTitle = "Tour 2";
+    values.coins = 3;
+    BuildEndScreen(endCanvas, values);
+    values.coins = 1;
+    values.items = {{"Compass", nullptr}};
+    BuildEndScreen(endCanvas, values);
+    for (const std::string& f : FrenchLabels({"EndScreen"})) french.push_back(f);
+
+    std::ostringstream list;
+    for (const std::string& f : french) list << "\n  " << f;
+    EXPECT_TRUE(french.empty()) << "French left in the English interface:" << list.str();
+}
+
+// Each game's scene as built, in English: its template, tutorial included, speaks English.
+TEST_F(InterfaceLanguage, EveryGamesTemplateAndTutorialSpeakEnglish) {
+    std::vector<std::string> french;
+    for (const SceneTypeInfo& type : AllGames().SceneTypes()) {
+        if (!world->World().LoadSceneNow(type.type)) {
+            ADD_FAILURE() << type.type << " does not load";
+            continue;
+        }
+        harness->Frames(2);
+        for (const std::string& f : FrenchLabels({"SceneTemplate"})) french.push_back(type.type + ": " + f);
+    }
+    std::ostringstream list;
+    for (const std::string& f : french) list << "\n  " << f;
+    EXPECT_TRUE(french.empty()) << "French left in the games' English templates:" << list.str();
+}
+
+TEST_F(InterfaceLanguage, ChoosingALanguageInTheSettingsRefillsEveryLabelOnScreen) {
+    ScenarioDataBase& played = world->Database(2);
+    played.StartInit();
+    ASSERT_TRUE(harness->Until([&] { return launched > 0; }, 60)) << "no first scene";
+    harness->Frames(2);
+    presenter->Menu().settings->Press();
+    harness->Frames(2);
+    // What every label of the interface says now, in English.
+    auto snapshot = [&] {
+        std::map<std::string, std::string> texts;
+        for (Engine::Text* t : world->World().FindObjectsOfType<Engine::Text>(true))
+            if (Under(&t->GetGameObject(), {"SceneTemplate", "InSceneMenu"}) && !Under(&t->GetGameObject(), {"LanguageChoice"}))
+                texts[PathOf(&t->GetGameObject())] += t->text + "|";
+        return texts;
+    };
+    const auto english = snapshot();
+    ASSERT_EQ(english.at("Canvas/InSceneMenu/SettingsPopup/Window/Title"), "Settings|");
+
+    // The player opens the language list and touches French.
+    auto* dropDown = world->World().FindObjectOfType<Orvik::Utility::LanguageDropDown>();
+    ASSERT_NE(dropDown, nullptr);
+    Engine::GameObject* french = nullptr;
+    for (auto& option : dropDown->options)
+        if (option && option->LanguageCode == "fr") french = &option->GetGameObject();
+    ASSERT_NE(french, nullptr);
+    ASSERT_TRUE(harness->Tap(*harness->Find("Canvas/InSceneMenu/SettingsPopup/Window/LanguageChoice/Value")));
+    harness->Frames(2);
+    ASSERT_TRUE(harness->Tap(*french));
+    harness->Frames(3);
+    EXPECT_EQ(manager->ActualLanguage(), "fr");
+
+    const auto now = snapshot();
+    // Words that read the same in both languages.
+    const std::set<std::string> same{"Menu|", "OK|", "X|"};
+    int changed = 0;
+    std::vector<std::string> stale;
+    for (const auto& [path, text] : english) {
+        if (now.at(path) != text) {
+            ++changed;
+            continue;
+        }
+        bool letters = false;
+        for (char c : text) letters |= std::isalpha(static_cast<unsigned char>(c)) != 0;
+        if (letters && !same.count(text)) stale.push_back(path + ": " + text);
+    }
+    EXPECT_GT(changed, 20);
+    std::ostringstream list;
+    for (const std::string& s : stale) list << "\n  " << s;
+    EXPECT_TRUE(stale.empty()) << "labels still in English after choosing French:" << list.str();
+    EXPECT_EQ(now.at("Canvas/InSceneMenu/SettingsPopup/Window/Title"), "Réglages|");
+}
+
+}  // namespace
