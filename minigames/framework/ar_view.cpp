@@ -106,7 +106,7 @@ TexturePtr DrawnTargetPicture() {
     using Orvik::MiniGames::Drawn::Over;
     using Orvik::MiniGames::Drawn::RoundedBox;
     const int w = 480, h = 360;
-    SpritePtr sprite = Orvik::MiniGames::Drawn::Picture(w, h, [&](float x, float y) {
+    SpritePtr sprite = Orvik::MiniGames::Drawn::Picture(w, h, [=](float x, float y) {
         Color c = Color::Rgba8(250, 244, 228);
         c = Over(c, Color::Rgba8(38, 70, 83), Cover(-RoundedBox(x - w / 2.0f, y - h / 2.0f, w / 2.0f - 10, h / 2.0f - 10, 24)) *
                                                       Cover(RoundedBox(x - w / 2.0f, y - h / 2.0f, w / 2.0f - 24, h / 2.0f - 24, 16)));
