@@ -213,6 +213,16 @@ void ArSession::Collect() {
     ArTrackingWorker::Result result = worker_->Take();
     if (result.sequence == 0) return;
     ++searched_;
+    // The screen shows the picture the targets were found in, so content sits on its target.
+    if (result.width > 0 && result.height > 0 &&
+        result.pixels.size() == static_cast<size_t>(result.width) * static_cast<size_t>(result.height) * 4) {
+        if (!searchedPicture_) searchedPicture_ = std::make_shared<Engine::Texture>(result.width, result.height);
+        if (searchedPicture_->Width() != result.width || searchedPicture_->Height() != result.height)
+            searchedPicture_->Resize(result.width, result.height);
+        auto pixels = searchedPicture_->MutablePixels();
+        std::copy(result.pixels.begin(), result.pixels.end(), pixels.begin());
+        if (Engine::RawImage* image = cameraImage.Get()) image->texture = searchedPicture_;
+    }
     for (size_t i = 0; i < result.states.size() && i < views_.size(); ++i) {
         if (!result.states[i].found) continue;
         for (size_t c = 0; c < 4; ++c) views_[i].corners[c] = FrameToLocal(result.states[i].corners[c], result.width, result.height);

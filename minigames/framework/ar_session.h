@@ -99,6 +99,8 @@ private:
     std::unique_ptr<Engine::Vision::ImageTargetTracker> tracker_;
     std::unique_ptr<ArTrackingWorker> worker_;
     std::shared_ptr<Engine::LiveCameraTexture> camera_;
+    // The last picture searched, shown instead of the live one once the search keeps up.
+    Engine::TexturePtr searchedPicture_;
     std::vector<ArTargetView> views_;
     std::vector<Engine::TexturePtr> pictures_;
     Mode mode_ = Mode::Starting;
