@@ -20,6 +20,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     player.isLooping = false;
     screenRect.GetGameObject().SetActive(false);
 
+    // A record without a picture to look for still shows its clip, in the camera's middle.
+    view.session->contentWithoutTarget = true;
     Orvik::AR::MyImageTracker& tracker = *view.tracker.Get();
     tracker.ObjectToActivate = {screenRect.GetGameObject()};
     tracker.onTarget = {screen};
