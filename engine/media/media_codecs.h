@@ -1,11 +1,11 @@
-// The camera, video and image-target code that stands on FFmpeg and OpenCV is built as a module
-// of its own (MediaCodecsFileName, beside the executables) and opened the first time a scene
-// needs a camera, a video or the tracker: those libraries and the hundreds they pull in (GDAL,
-// GStreamer, a second curl, ...) cost every start-up otherwise, and a player that only shows a
-// menu or a Memory scene never needs them. The module exports one C function returning this
-// table; VideoDecoder, DeviceCameraProvider and Vision::ImageTargetTracker forward to it, so no
-// other code sees the module or a type of those libraries. Test executables link the same code
-// directly instead (CMake property ROVANTER_MEDIA_CODECS_LINKED).
+// The video and image-target code that stands on FFmpeg and OpenCV is built as a module of its
+// own (kFileName, beside the executables) and opened the first time a scene needs a video (a
+// clip, or a video file standing in for the camera) or the tracker: those libraries and the
+// hundreds they pull in (GDAL, GStreamer, a second curl, ...) would cost every start-up
+// otherwise, and a player that only shows a menu or a Memory scene never needs them. The module
+// exports one C function returning this table; VideoDecoder and Vision::ImageTargetTracker
+// forward to it, so no other code sees the module or a type of those libraries. Test executables
+// link the same code directly instead (CMake target property ROVANTER_MEDIA_CODECS_LINKED).
 //
 // Handles are the module's own objects, owned by whoever opened them until the matching close.
 #pragma once
@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/camera_source.h"
 #include "engine/media/video_decoder.h"
 #include "engine/vision/image_target_tracker.h"
 
@@ -42,9 +41,6 @@ struct Table {
     bool (*videoRewind)(Video*);
     const std::string& (*videoError)(const Video*);
     std::vector<float> (*videoDecodeSound)(const Video*, int rate, double maxSeconds, std::string* error);
-
-    std::vector<CameraDevice> (*cameraDevices)(const std::filesystem::path& folder);
-    CameraOpenResult (*cameraOpen)(const std::filesystem::path& folder, const CameraDevice& device, int width, int height, int fps);
 
     Tracker* (*trackerNew)(const Vision::TrackerSettings& settings);
     void (*trackerDelete)(Tracker*);

@@ -1,5 +1,5 @@
-// The executable's side of the media module: finding and opening it, and VideoDecoder and
-// DeviceCameraProvider forwarding to it. Test executables link the real classes instead of this
+// The executable's side of the media module: finding and opening it, and VideoDecoder forwarding
+// to it. Test executables link the real classes instead of this
 // file.
 #include <unistd.h>
 
@@ -54,7 +54,7 @@ const Table* Load(std::string* why) {
     const Api* api = Library().Load(&error);
     if (api == nullptr) {
         static std::once_flag said;
-        std::call_once(said, [&] { Log::Warning("[Media] no camera, video or image targets: " + error); });
+        std::call_once(said, [&] { Log::Warning("[Media] no video decoding and no image targets: " + error); });
         if (why) *why = error;
         return nullptr;
     }
@@ -101,37 +101,6 @@ bool VideoDecoder::Rewind() { return impl_->codecs->videoRewind(impl_->video); }
 const std::string& VideoDecoder::Error() const { return impl_->codecs->videoError(impl_->video); }
 std::vector<float> VideoDecoder::DecodeSound(int rate, double maxSeconds, std::string* error) const {
     return impl_->codecs->videoDecodeSound(impl_->video, rate, maxSeconds, error);
-}
-
-// ---- DeviceCameraProvider
-
-namespace {
-
-// Whether the folder has a "videoN" node at all: the module is only opened where a camera may
-// be, so that asking whether there is a camera costs a machine without one nothing.
-bool HasVideoNodes(const std::filesystem::path& folder) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > 5 && name.rfind("video", 0) == 0 && name.find_first_not_of("0123456789", 5) == std::string::npos)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-std::vector<CameraDevice> DeviceCameraProvider::Devices() {
-    if (!HasVideoNodes(folder_)) return {};
-    const MediaCodecs::Table* codecs = MediaCodecs::Load();
-    return codecs ? codecs->cameraDevices(folder_) : std::vector<CameraDevice>{};
-}
-
-CameraOpenResult DeviceCameraProvider::Open(const CameraDevice& device, int width, int height, int fps) {
-    std::string why;
-    const MediaCodecs::Table* codecs = HasVideoNodes(folder_) ? MediaCodecs::Load(&why) : nullptr;
-    if (codecs == nullptr) return {nullptr, CameraFailure::NoDevice, "no camera named " + device.name + (why.empty() ? "" : " (" + why + ")")};
-    return codecs->cameraOpen(folder_, device, width, height, fps);
 }
 
 }  // namespace Engine

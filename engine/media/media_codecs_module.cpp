@@ -41,11 +41,6 @@ Table MakeTable() {
         return D(v).DecodeSound(rate, maxSeconds, error);
     };
 
-    t.cameraDevices = [](const std::filesystem::path& folder) { return DeviceCameraProvider(folder).Devices(); };
-    t.cameraOpen = [](const std::filesystem::path& folder, const CameraDevice& device, int width, int height, int fps) {
-        return DeviceCameraProvider(folder).Open(device, width, height, fps);
-    };
-
     t.trackerNew = [](const Vision::TrackerSettings& s) { return reinterpret_cast<Tracker*>(new TrackerObject(s)); };
     t.trackerDelete = [](Tracker* tr) { delete reinterpret_cast<TrackerObject*>(tr); };
     t.trackerAddTarget = [](Tracker* tr, std::string name, const Vision::PixelView& picture, std::string* error) {

@@ -11,7 +11,6 @@
 
 namespace Orvik::Photomaton {
 namespace {
-constexpr int kRealPictureWidth = 100;
 // Frames a capture waits for the front end before it makes the picture itself (a front end that
 // went away, a frame that could not be read).
 constexpr int kCaptureFrames = 10;
@@ -82,25 +81,7 @@ void PhotomatonController::FollowCamera() {
         if (cameraMessage && !cameraMessage->GetGameObject().ActiveSelf()) ShowCameraProblem(webcamTexture->Failure());
         return;
     }
-    // Until the camera's real pictures come, its window stays dark rather than showing the
-    // small stand-in picture stretched.
-    const bool real = webcamTexture->width() >= kRealPictureWidth;
-    cameraDisplay->SetEnabled(real);
-    if (!real) {
-        Engine::Log::Debug(std::string(kWaitingLine));
-        return;
-    }
-    auto* rect = cameraDisplay->GetGameObject().GetComponent<Engine::RectTransform>();
-    rotationVector.z = -static_cast<float>(webcamTexture->videoRotationAngle());
-    rect->localRotationZ = rotationVector.z;
-    const float aspect = static_cast<float>(webcamTexture->width()) / static_cast<float>(webcamTexture->height());
-    if (auto* window = rect->ParentRect()) {
-        const Engine::Rect r = window->rect();
-        // Envelope: the picture covers the window, the window's mask cuts what overflows.
-        const float w = std::max(r.width, r.height * aspect);
-        rect->sizeDelta = {w, w / aspect};
-    }
-    cameraDisplay->uvRect = webcamTexture->videoVerticallyMirrored() ? fixedRect : defaultRect;
+    FollowCameraPicture(*cameraDisplay, *webcamTexture, defaultRect, fixedRect, rotationVector);
 }
 
 void PhotomatonController::SetInterfaceAlpha(float alpha) {

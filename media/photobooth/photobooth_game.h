@@ -31,7 +31,6 @@ namespace Orvik::Photomaton {
 inline constexpr std::string_view kTutorialText =
     "Placez-vous dans le cadre et touchez l'appareil photo. Gardez la photo qui vous plaît pour l'enregistrer.";
 inline constexpr std::string_view kTutorialTextKey = "text-tutorial-photobooth";
-inline constexpr std::string_view kWaitingLine = "Still waiting another frame for correct info...";
 
 class PhotomatonController : public Engine::Cloneable<PhotomatonController, Orvik::MiniGames::MiniGame> {
 public:

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/media/camera_service.h"
 #include "engine/platform/platform_services.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Orvik::Photomaton {
 
@@ -102,6 +103,29 @@ bool SharePicture(Engine::Component& owner, const Engine::Texture& picture) {
         while (!std::filesystem::exists(path, ec)) co_await Engine::WaitSeconds{0.05f};
         ShareFile(*world, path);
     }(&owner.GetWorld(), file));
+    return true;
+}
+
+bool FollowCameraPicture(Engine::RawImage& display, const Engine::LiveCameraTexture& camera, const Engine::Rect& defaultRect,
+                         const Engine::Rect& fixedRect, Engine::Vector3& rotation) {
+    // Until the camera's real pictures come, the display stays dark rather than showing the
+    // small stand-in picture stretched.
+    const bool real = camera.width() >= kRealPictureWidth;
+    display.SetEnabled(real);
+    if (!real) {
+        Engine::Log::Debug(std::string(kWaitingLine));
+        return false;
+    }
+    auto* rect = display.GetGameObject().GetComponent<Engine::RectTransform>();
+    rotation.z = -static_cast<float>(camera.videoRotationAngle());
+    rect->localRotationZ = rotation.z;
+    const float aspect = static_cast<float>(camera.width()) / static_cast<float>(camera.height());
+    if (auto* parent = rect->ParentRect()) {
+        const Engine::Rect r = parent->rect();
+        const float w = std::max(r.width, r.height * aspect);
+        rect->sizeDelta = {w, w / aspect};
+    }
+    display.uvRect = camera.videoVerticallyMirrored() ? fixedRect : defaultRect;
     return true;
 }
 

@@ -66,6 +66,16 @@ bool ShareFile(Engine::World& world, const std::filesystem::path& file);
 // could not be written.
 bool SharePicture(Engine::Component& owner, const Engine::Texture& picture);
 
+// The width below which a camera has not delivered its real pictures yet.
+inline constexpr int kRealPictureWidth = 100;
+inline constexpr std::string_view kWaitingLine = "Still waiting another frame for correct info...";
+// One frame of a live display: while the camera has no real picture the display is hidden (and
+// kWaitingLine logged); then it is turned upright (rotation z = minus the camera's angle, kept in
+// `rotation`), given the camera's proportions covering its parent (whose mask cuts the rest),
+// and mirrored when the camera says so. False while waiting.
+bool FollowCameraPicture(Engine::RawImage& display, const Engine::LiveCameraTexture& camera, const Engine::Rect& defaultRect,
+                         const Engine::Rect& fixedRect, Engine::Vector3& rotation);
+
 // What the player reads when the camera shows nothing, by the reason.
 std::string CameraProblemText(Engine::CameraFailure failure);
 // "Photo enregistrée dans <folder>" and the like.
