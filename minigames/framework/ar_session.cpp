@@ -10,26 +10,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/vision/image_target_tracker.h"
 #include "minigames/framework/ar_tracking_worker.h"
+#include "minigames/framework/camera_helpers.h"
 
 namespace Orvik::AR {
-namespace {
 
 using Engine::Vector2;
-
-// What the player reads when the camera lets the scene down; the panel's button passes it.
-std::string FailureWords(Engine::CameraFailure failure) {
-    switch (failure) {
-        case Engine::CameraFailure::Refused: return "L'accès à la caméra a été refusé.";
-        case Engine::CameraFailure::OpenFailed: return "La caméra ne veut pas démarrer.";
-        case Engine::CameraFailure::NoFrame: return "La caméra ne donne aucune image.";
-        case Engine::CameraFailure::Lost: return "La caméra s'est arrêtée.";
-        case Engine::CameraFailure::NoDevice:
-        case Engine::CameraFailure::None: break;
-    }
-    return "Aucune caméra n'est disponible.";
-}
-
-}  // namespace
 
 Vector2 ArTargetView::At(float u, float v) const {
     const auto h = Engine::Homography::SquareToQuad(corners);
@@ -144,7 +129,13 @@ void ArSession::StopCamera() {
 }
 
 void ArSession::Fail(const std::string& message) {
+    // The last picture stays behind the panel; a camera that never gave one leaves no black hole.
+    const bool pictured = camera_ && camera_->FramesShown() > 0;
     StopCamera();
+    if (Engine::RawImage* image = cameraImage.Get(); image && !pictured) {
+        image->texture = nullptr;
+        image->color = Engine::Color::Rgba8(44, 52, 60);
+    }
     mode_ = Mode::Failed;
     failureMessage_ = message;
     Engine::Log::Warning("[ArSession] " + message + " The scene can be passed.");
@@ -234,7 +225,9 @@ void ArSession::OnUpdate() {
     if (mode_ == Mode::Preview) PlacePreview();
     if (mode_ == Mode::Preview || mode_ == Mode::Failed || !camera_) return;
     if (camera_->CurrentState() == Engine::LiveCameraTexture::State::Failed) {
-        Fail(FailureWords(camera_->Failure()));
+        // The booth's words for the reason; the panel adds that the scene may be passed.
+        const std::string words = Orvik::Photomaton::CameraProblemText(camera_->Failure());
+        Fail(words.empty() ? Orvik::Photomaton::CameraProblemText(Engine::CameraFailure::NoDevice) : words);
         return;
     }
     FitCamera();

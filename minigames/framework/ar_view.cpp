@@ -77,18 +77,19 @@ ArView BuildArView(GameObject& root, const std::string& hint) {
     failure.GetGameObject().SetActive(false);
     view.failurePass = pass;
 
-    auto& session = cameraRect.GetGameObject().AddComponent<ArSession>();
-    session.cameraImage = camera;
-    session.previewPicture = preview;
-    session.standInPicture = DrawnTargetPicture();
-    session.hint = hintRoot.GetGameObject();
-    session.previewBanner = banner.GetGameObject();
-    session.failurePanel = failure.GetGameObject();
-    session.failureText = failureText;
+    // Its fields set before it is enabled: a scene built into a running world starts it at once.
+    auto& session = cameraRect.GetGameObject().AddComponentWith<ArSession>([&](ArSession& s) {
+        s.cameraImage = camera;
+        s.previewPicture = preview;
+        s.standInPicture = DrawnTargetPicture();
+        s.hint = hintRoot.GetGameObject();
+        s.previewBanner = banner.GetGameObject();
+        s.failurePanel = failure.GetGameObject();
+        s.failureText = failureText;
+    });
     view.session = session;
 
-    auto& tracker = layer.GetGameObject().AddComponent<MyImageTracker>();
-    tracker.session = session;
+    auto& tracker = layer.GetGameObject().AddComponentWith<MyImageTracker>([&](MyImageTracker& t) { t.session = session; });
     view.tracker = tracker;
     return view;
 }
