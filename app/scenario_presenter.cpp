@@ -1,10 +1,10 @@
-#include "narrative/localisation/language_choice.h"
 #include "app/scenario_presenter.h"
 
 #include "app/menu/end_screen.h"
 #include "app/menu/menu_look.h"
 #include "engine/core/log.h"
 #include "engine/ui/factory.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::App {
 using namespace Engine;

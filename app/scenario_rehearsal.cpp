@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "app/scenario_presenter.h"
@@ -125,9 +128,15 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
         if (!ar) ++result.skipped;
         line(scene, ar ? "passed" : "skipped", 0, 1, stageKey());
     };
+    // A refusal comes while the solver still plays the scene before it (its win leads on):
+    // its line waits for that scene's own, so that the lines keep the order of play.
+    bool solving = false;
+    std::vector<std::function<void()>> refusedLines;
     services.onSceneRefused = [&](const Scene& scene, const std::string&) {
         ++result.refused;
-        line(scene, "refused", 0, 1, stageKey());
+        auto print = [&line, scene, stage = stageKey()] { line(scene, "refused", 0, 1, stage); };
+        if (solving) refusedLines.push_back(std::move(print));
+        else print();
     };
 
     db.StartInit();
@@ -186,14 +195,18 @@ RehearsalResult RehearseScenario(const ScenarioRehearsal& r) {
             ++result.skipped;
             break;
         }
+        solving = true;
         const bool won = solve(h);
+        solving = false;
         const auto* game = world.FindObjectOfType<Orvik::MiniGames::MiniGame>();
         std::string outcome = won ? "won" : (game && game->IsGameLost() ? "lost" : "stuck");
         if (outcome == "lost") ++result.lost;
         if (outcome == "stuck") ++result.stuck;
         line(record, outcome, world.time.time - sceneStart, Warnings(h.log()) - warningsBefore, stage);
+        for (auto& print : std::exchange(refusedLines, {})) print();
         if (outcome == "stuck") break;
     }
+    for (auto& print : std::exchange(refusedLines, {})) print();
     result.coins = services.money ? services.money->MoneyValue : 0;
     result.items = services.ItemsOwned();
     result.gameSeconds = world.time.time;

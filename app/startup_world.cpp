@@ -31,7 +31,8 @@ StartupWorld::StartupWorld(const Engine::Settings& settings, bool play)
     Orvik::Utility::StartInterfaceLanguage(world_);
     Map::InstallOfflineTiles(world_);
     std::string mapError;
-    if (!Map::InstallPlayerMap(world_, {settings.tileUrl, settings.steadyGeofence, settings.gpsd, settings.locationFile, settings.locationSpeed},
+    if (!Map::InstallPlayerMap(world_, {settings.tileUrl, settings.steadyGeofence, settings.gpsd, settings.locationFile, settings.locationSpeed,
+                                settings.testModeFingers},
                                &mapError))
         Engine::Log::Error("[rovanter] " + mapError);
 }

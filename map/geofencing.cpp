@@ -9,6 +9,7 @@
 #include "engine/serialization/nrbf_format.h"
 #include "engine/serialization/nrbf_reader.h"
 #include "engine/serialization/nrbf_writer.h"
+#include "map/map_settings.h"
 #include "progress/save_file.h"
 #include "progress/scenario_progress_context.h"
 
@@ -105,6 +106,13 @@ void Geofencing::InitGeofences() {
 }
 
 void Geofencing::OnStart() {
+    // The player's setting turns the steady rule on for every fence (a scene may also have).
+    if (const MapSettings* settings = GetWorld().GetService<MapSettings>(); settings && settings->steadyGeofence) {
+        steady = true;
+        dwellFixes = settings->dwellFixes;
+        exitMarginMetres = settings->exitMarginMetres;
+        worstAccuracyMetres = settings->worstAccuracyMetres;
+    }
     InitGeofences();
     ls = LocationService::Find(GetWorld());
     if (ls == nullptr) {

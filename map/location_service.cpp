@@ -207,7 +207,14 @@ std::vector<ScriptedLocationSource::Step> ParseGpx(std::string_view text) {
         const std::size_t timeAt = text.find("<time>", end);
         if (timeAt != std::string_view::npos && (close == std::string_view::npos || timeAt < text.find("pt>", end)))
             time = IsoSeconds(text.substr(timeAt + 6, 40));
-        steps.push_back({0, LocationFix{{*lon, *lat}, 5, std::nullopt}});
+        // The receiver's horizontal dilution, when recorded, gives the accuracy as NMEA's does.
+        double accuracy = 5;
+        const std::size_t pointEnd = text.find("pt>", end);
+        if (const std::size_t hdopAt = text.find("<hdop>", end); hdopAt != std::string_view::npos && hdopAt < pointEnd) {
+            const std::size_t hdopEnd = text.find('<', hdopAt + 6);
+            if (auto hdop = Number(text.substr(hdopAt + 6, hdopEnd - hdopAt - 6)); hdop && *hdop >= 0) accuracy = *hdop * 5.0;
+        }
+        steps.push_back({0, LocationFix{{*lon, *lat}, accuracy, std::nullopt}});
         times.push_back(time);
     }
     Retime(steps, times);

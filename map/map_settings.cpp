@@ -41,6 +41,14 @@ std::optional<TileUrlTemplate> MapSettings::TileSource() const {
 
 bool InstallPlayerMap(Engine::World& world, const PlayerMapOptions& options, std::string* error) {
     MapSettings& settings = world.Service<MapSettings>();
+    if (options.testModeFingers) settings.godModSequence = *options.testModeFingers;
+    if (std::string why; !options.tileUrl.empty() && !TileUrlTemplate::Parse(options.tileUrl, &why)) {
+        // The map then draws no tiles rather than ask anything of an address it may not use.
+        if (error) *error = "tile address " + options.tileUrl + " refused: " + why;
+        settings.tileUrl = options.tileUrl;
+        settings.steadyGeofence = options.steadyGeofence;
+        return false;
+    }
     settings.tileUrl = options.tileUrl;
     settings.steadyGeofence = options.steadyGeofence;
     LocationService& location = LocationService::Of(world);

@@ -47,6 +47,7 @@ struct PlayerMapOptions {
     std::string gpsd;  // host:port
     std::filesystem::path locationFile;
     double locationSpeed = 1;
+    std::optional<std::array<int, 6>> testModeFingers;  // none: the default sequence
 };
 bool InstallPlayerMap(Engine::World& world, const PlayerMapOptions& options, std::string* error);
 

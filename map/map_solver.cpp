@@ -28,14 +28,14 @@ double HeadingDegrees(LonLat from, LonLat to) {
 // Walks the device position to `to` in a straight line, a few metres a fix, as a player's phone
 // would report; `done` ends the walk early.
 template <class Done>
-LonLat WalkStraight(Engine::Harness& h, LonLat at, LonLat to, Done done) {
+LonLat WalkStraight(Engine::Harness& h, LonLat at, LonLat to, Done done, double accuracyMetres = 12) {
     LocationService& location = LocationService::Of(h.world());
     for (int step = 0; step < 400 && !done(); ++step) {
         const double metres = HaversineKm(at, to) * 1000;
         if (metres < 2) break;
         const double heading = HeadingDegrees(at, to);
         at = Offset(at, std::min(metres, 6.0), heading);
-        location.Report({at, 12, heading});  // a phone's usual accuracy under trees
+        location.Report({at, accuracyMetres, heading});
         h.Seconds(0.1f);
     }
     return at;
@@ -44,13 +44,13 @@ LonLat WalkStraight(Engine::Harness& h, LonLat at, LonLat to, Done done) {
 // The recorded walk of a --location track: the rehearsal follows it (it does not wait for it:
 // the scenes between two stages take their own time), so the track stops playing by itself.
 struct RecordedWalkPath {
-    std::vector<LonLat> points;
+    std::vector<LocationFix> points;
 };
-std::vector<LonLat>& RecordedWalk(Engine::World& world, LocationService& location) {
-    std::vector<LonLat>& walk = world.Service<RecordedWalkPath>().points;
+std::vector<LocationFix>& RecordedWalk(Engine::World& world, LocationService& location) {
+    std::vector<LocationFix>& walk = world.Service<RecordedWalkPath>().points;
     if (const auto* track = dynamic_cast<const TrackReplaySource*>(location.Source())) {
         walk.clear();
-        for (const auto& step : track->Steps()) walk.push_back(step.fix.position);
+        for (const auto& step : track->Steps()) walk.push_back(step.fix);
         location.SetSource(std::make_unique<ScriptedLocationSource>());
     }
     return walk;
@@ -61,15 +61,19 @@ std::vector<LonLat>& RecordedWalk(Engine::World& world, LocationService& locatio
 template <class Arrived>
 void WalkTo(Engine::Harness& h, LonLat to, Arrived arrived) {
     LocationService& location = LocationService::Of(h.world());
-    const std::vector<LonLat>& walk = RecordedWalk(h.world(), location);
-    LonLat at = location.HasPosition() ? location.Position() : walk.empty() ? Offset(to, 120, 200) : walk.front();
+    const std::vector<LocationFix>& walk = RecordedWalk(h.world(), location);
+    LonLat at = location.HasPosition() ? location.Position() : walk.empty() ? Offset(to, 120, 200) : walk.front().position;
+    double accuracy = 12;  // a phone's usual accuracy under trees
     if (!walk.empty()) {
         std::size_t from = 0;
         for (std::size_t i = 1; i < walk.size(); ++i)
-            if (HaversineKm(walk[i], at) < HaversineKm(walk[from], at)) from = i;
-        for (std::size_t i = from; i < walk.size() && !arrived(); ++i) at = WalkStraight(h, at, walk[i], arrived);
+            if (HaversineKm(walk[i].position, at) < HaversineKm(walk[from].position, at)) from = i;
+        for (std::size_t i = from; i < walk.size() && !arrived(); ++i) {
+            accuracy = walk[i].accuracyMetres;
+            at = WalkStraight(h, at, walk[i].position, arrived, accuracy);
+        }
     }
-    WalkStraight(h, at, to, arrived);
+    WalkStraight(h, at, to, arrived, accuracy);
 }
 
 // Opens the first picture on the way to the stage, as a curious walker would, and closes it.

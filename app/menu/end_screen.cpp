@@ -1,4 +1,3 @@
-#include "narrative/localisation/language_choice.h"
 #include "app/menu/end_screen.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "app/menu/menu_look.h"
 #include "app/menu/menu_scene.h"
 #include "engine/render/shapes.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter {
 using namespace Engine;

@@ -1,10 +1,10 @@
-#include "narrative/localisation/language_choice.h"
 #include "app/menu/menu_look.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/render/shapes.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::MenuLook {
 using namespace Engine;

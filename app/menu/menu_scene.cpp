@@ -1,4 +1,3 @@
-#include "narrative/localisation/language_choice.h"
 #include "app/menu/menu_scene.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/shapes.h"
 #include "engine/render/texture.h"
+#include "narrative/localisation/language_choice.h"
 #include "ui/orientation_controller.h"
 
 namespace Rovanter {

@@ -1,4 +1,3 @@
-#include "narrative/localisation/language_choice.h"
 #include "app/menu/scenario_button.h"
 
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include "content/download_parts.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform_services.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter {
 

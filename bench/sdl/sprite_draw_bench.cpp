@@ -1,7 +1,7 @@
 // 500 sprites a frame, drawn two ways in the same run on the software renderer under the
 // offscreen video driver: through the engine (World::Step with the UI system, BuildDrawList and
 // the SDL backend) and through a bare SDL loop of SDL_RenderCopy calls on the same pictures.
-// Prints the time per frame of each and their ratio; the engine should stay within 1.3 times
+// Prints the time per frame of each and their ratio; the engine should stay within 1.1 times
 // the bare loop. Rounds alternate so that both see the same machine load.
 #include <SDL2/SDL.h>
 
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
                 backend->Drawer().LastStats().copyCalls, backend->Drawer().LastStats().geometryCalls,
                 Seconds(stepTime) / frames * 1000);
     std::printf("bare    %.3f ms/frame\n", bareMs);
-    std::printf("ratio   %.3f (goal <= 1.3)\n", engineMs / bareMs);
+    std::printf("ratio   %.3f (goal <= 1.1)\n", engineMs / bareMs);
 
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);

@@ -98,6 +98,7 @@ public:
         if (key == "tile_url") return TileUrl(value, where), true;
         if (key == "steady_geofence") return Boolean(s_.steadyGeofence, value, where), true;
         if (key == "gpsd") return Gpsd(value, where), true;
+        if (key == "test_mode_fingers") return Fingers(value, where), true;
         return false;
     }
 
@@ -117,6 +118,25 @@ public:
         if (lower == "true") target = true;
         else if (lower == "false") target = false;
         else errors_.push_back(where + ": expected true or false, got \"" + value + "\"");
+    }
+
+    // Six counts of 1 to 10 fingers, separated by commas; two phases in a row differ.
+    void Fingers(const std::string& value, const std::string& where) {
+        std::array<int, 6> counts{};
+        std::size_t n = 0, at = 0;
+        bool ok = true;
+        while (ok && at <= value.size()) {
+            const std::size_t comma = std::min(value.find(',', at), value.size());
+            auto count = PositiveNumber<int>(Trim(value.substr(at, comma - at)));
+            ok = count && *count <= 10 && n < counts.size() && (n == 0 || counts[n - 1] != *count);
+            if (ok) counts[n++] = *count;
+            at = comma + 1;
+        }
+        if (!ok || n != counts.size()) {
+            errors_.push_back(where + ": expected six finger counts of 1 to 10, each unlike the one before, got \"" + value + "\"");
+            return;
+        }
+        s_.testModeFingers = counts;
     }
 
     // host:port, each a plain name or number: the value is handed to libgps as it is.

@@ -15,6 +15,7 @@
 //   tile_url            ROVANTER_TILE_URL             --tile-url TEMPLATE
 //   steady_geofence     ROVANTER_STEADY_GEOFENCE      (true or false)
 //   gpsd                ROVANTER_GPSD                 --gpsd HOST:PORT
+//   test_mode_fingers   (six finger counts, "1,2,3,4,3,2": the map's hidden test mode)
 //                                                     --location FILE, --location-speed X
 //   (access token)      ROVANTER_TOKEN                --token-file FILE
 //                                                     --offline
@@ -24,6 +25,7 @@
 // places a secret must not: backups, process lists, shell history). It is never logged.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -75,6 +77,8 @@ struct Settings {
     std::string gpsd;
     std::filesystem::path locationFile;
     double locationSpeed = 1;
+    // The finger counts, phase by phase, that open the map's hidden test mode (none: the map's own).
+    std::optional<std::array<int, 6>> testModeFingers;
 
     // The value of the "authorization" header of the document requests.
     std::string AuthorizationHeaderValue() const { return "Bearer " + token; }

@@ -71,24 +71,29 @@ bool MapContext::WrongType(std::string_view expected, simdjson::dom::element fou
     return Fail(fmt::format("expected {}, found {}", expected, TypeName(found)));
 }
 
+// Strings first: most values are strings, and the type is then checked once.
 bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::optional<std::string>& out) {
-    if (e.is_null()) return true;  // like a missing member: the default stays
     std::string_view text;
-    if (e.get_string().get(text) != simdjson::SUCCESS) return ctx.WrongType("a string", e);
-    if (out) out->assign(text);
-    else out.emplace(text);
-    return true;
+    if (e.get_string().get(text) == simdjson::SUCCESS) {
+        if (out) out->assign(text);
+        else out.emplace(text);
+        return true;
+    }
+    if (e.is_null()) return true;  // like a missing member: the default stays
+    return ctx.WrongType("a string", e);
 }
 
 bool ReadValue(MapContext& ctx, simdjson::dom::element e, std::string& out) {
+    std::string_view text;
+    if (e.get_string().get(text) == simdjson::SUCCESS) {
+        out.assign(text);
+        return true;
+    }
     if (e.is_null()) {  // a string that is never null in memory: null reads as empty
         out.clear();
         return true;
     }
-    std::string_view text;
-    if (e.get_string().get(text) != simdjson::SUCCESS) return ctx.WrongType("a string", e);
-    out.assign(text);
-    return true;
+    return ctx.WrongType("a string", e);
 }
 
 bool ReadValue(MapContext& ctx, simdjson::dom::element e, bool& out) {

@@ -33,10 +33,7 @@ struct SizeHint {
 
 template <class T>
 std::vector<uint8_t> Serialize(const T& root, const WriterSettings& settings = {}) {
-    // The thread's tables move into the writer and back after it: a write nested in another
-    // (none today) would simply start from empty ones.
-    thread_local WriterTables spare;
-    Writer w(settings, std::move(spare));
+    Writer w(settings, WriterTables::TakeSpare());
     size_t bytes = SizeHint<T>::bytes.load(std::memory_order_relaxed);
     size_t strings = SizeHint<T>::strings.load(std::memory_order_relaxed);
     w.Reserve(bytes + bytes / 8, strings + strings / 8);
@@ -47,7 +44,7 @@ std::vector<uint8_t> Serialize(const T& root, const WriterSettings& settings = {
     SizeHint<T>::strings.store(w.StringCount(), std::memory_order_relaxed);
     std::vector<uint8_t> out = w.Take();
     SizeHint<T>::bytes.store(out.size(), std::memory_order_relaxed);
-    spare = w.TakeTables();
+    WriterTables::GiveBack(w.TakeTables());
     return out;
 }
 

@@ -13,6 +13,19 @@ void WriterTables::Clear() {
     if (deferred.capacity() > KeepDeferred) deferred.shrink_to_fit();
 }
 
+namespace {
+thread_local WriterTables spareTables;
+}
+
+WriterTables WriterTables::TakeSpare() {
+    return std::move(spareTables);
+}
+
+void WriterTables::GiveBack(WriterTables tables) {
+    tables.Clear();
+    spareTables = std::move(tables);
+}
+
 Writer::Writer(WriterSettings settings, WriterTables tables) : settings_(std::move(settings)), tables_(std::move(tables)) {
     tables_.Clear();
     out_.reserve(1 << 16);

@@ -53,6 +53,11 @@ struct WriterTables {
     std::vector<DeferredWrite> deferred;
 
     void Clear();
+
+    // The thread's spare tables, shared by the writes of every root type: taken for a write,
+    // given back after it. A write nested in another (none today) starts from empty ones.
+    static WriterTables TakeSpare();
+    static void GiveBack(WriterTables tables);
 };
 
 class Writer {

@@ -44,6 +44,7 @@ ArSession::ArSession(const ArSession& other)
       onTargetFound(other.onTargetFound),
       onTargetLost(other.onTargetLost),
       onCameraFailed(other.onCameraFailed),
+      contentWithoutTarget(other.contentWithoutTarget),
       tracker_(std::make_unique<Engine::Vision::ImageTargetTracker>()) {}
 
 ArSession::~ArSession() { StopCamera(); }
@@ -76,7 +77,16 @@ int ArSession::AddTarget(const std::string& name, const Engine::TexturePtr& pict
 
 void ArSession::NoTargets() {
     if (mode_ == Mode::Preview || mode_ == Mode::Failed) return;
-    Fail("Cette étape n'a pas d'image à viser.");
+    if (!contentWithoutTarget) {
+        Fail("Cette étape n'a pas d'image à viser.");
+        return;
+    }
+    Engine::Log::Info("[ArSession] no picture to look for: the content is shown in the middle of the camera's picture");
+    floating_ = true;
+    if (views_.empty()) {
+        views_.resize(1);
+        pictures_.resize(1);
+    }
 }
 
 const ArTargetView& ArSession::Target(int target) const {
@@ -165,13 +175,15 @@ void ArSession::ShowPreview() {
 void ArSession::PlacePreview() {
     const Engine::TexturePtr picture = pictures_.front() ? pictures_.front() : standInPicture;
     if (!picture || !cameraImage) return;
+    // Floating over the camera, the content stands where a picture would, without one drawn.
+    const bool drawn = mode_ == Mode::Preview;
     const Engine::Rect r = cameraImage->GetComponent<Engine::RectTransform>()->rect();
     const float aspect = static_cast<float>(picture->Width()) / static_cast<float>(std::max(picture->Height(), 1));
     float w = r.width * 0.75f, h = w / aspect;
     if (h > r.height * 0.5f) h = r.height * 0.5f, w = h * aspect;
     const Vector2 c = r.center();
     views_.front().corners = {Vector2{c.x - w / 2, c.y + h / 2}, {c.x + w / 2, c.y + h / 2}, {c.x + w / 2, c.y - h / 2}, {c.x - w / 2, c.y - h / 2}};
-    if (Engine::WarpedImage* stand = previewPicture.Get()) {
+    if (Engine::WarpedImage* stand = previewPicture.Get(); stand && drawn) {
         stand->texture = picture;
         stand->SetCornersInParent(views_.front().corners);
         stand->GetGameObject().SetActive(true);
@@ -213,6 +225,16 @@ void ArSession::Collect() {
     ArTrackingWorker::Result result = worker_->Take();
     if (result.sequence == 0) return;
     ++searched_;
+    // The screen shows the picture the targets were found in, so content sits on its target.
+    if (result.width > 0 && result.height > 0 &&
+        result.pixels.size() == static_cast<size_t>(result.width) * static_cast<size_t>(result.height) * 4) {
+        if (!searchedPicture_) searchedPicture_ = std::make_shared<Engine::Texture>(result.width, result.height);
+        if (searchedPicture_->Width() != result.width || searchedPicture_->Height() != result.height)
+            searchedPicture_->Resize(result.width, result.height);
+        auto pixels = searchedPicture_->MutablePixels();
+        std::copy(result.pixels.begin(), result.pixels.end(), pixels.begin());
+        if (Engine::RawImage* image = cameraImage.Get()) image->texture = searchedPicture_;
+    }
     for (size_t i = 0; i < result.states.size() && i < views_.size(); ++i) {
         if (!result.states[i].found) continue;
         for (size_t c = 0; c < 4; ++c) views_[i].corners[c] = FrameToLocal(result.states[i].corners[c], result.width, result.height);
@@ -232,6 +254,11 @@ void ArSession::OnUpdate() {
     }
     FitCamera();
     if (camera_->FramesShown() > 0) mode_ = Mode::Tracking;
+    if (floating_) {
+        if (mode_ == Mode::Tracking) PlacePreview();
+        if (hint) hint->SetActive(false);
+        return;
+    }
     // A new picture for the search when the last one is done: the latest picture wins.
     if (TargetCount() > 0 && camera_->FramesShown() > shownAtSubmit_ && camera_->Texture()) {
         if (!worker_) {

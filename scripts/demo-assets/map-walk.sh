@@ -3,7 +3,8 @@
 # for on the way to each stage, one small illustration with its caption each) and the list
 # that places them on the map, data/map/between-stages.json and data/map/between/*.png; and a
 # recorded walk from the park's gate past every stage in order, demo/files/map/park-walk.gpx,
-# for `--location` (a point every few metres at a walker's pace, with a little GPS jitter).
+# for `--location` (a point every few metres at a walker's pace, with a little GPS jitter and
+# the receiver's dilution, which gives each fix its accuracy).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="$root/data/map"
@@ -75,8 +76,10 @@ for a, b in zip(route, route[1:]):
 points.append((route[-1][0], route[-1][1], t))
 with open(sys.argv[1], "w") as f:
     f.write('<?xml version="1.0" encoding="UTF-8"?>\n<gpx version="1.1" creator="rovanter demo">\n<trk><name>Parc des Bastions</name><trkseg>\n')
-    for lon, lat, s in points:
+    for i, (lon, lat, s) in enumerate(points):
         m, sec = divmod(int(s), 60)
-        f.write(f'<trkpt lat="{lat:.6f}" lon="{lon:.6f}"><time>2026-06-21T10:{m:02d}:{sec:02d}Z</time></trkpt>\n')
+        # The receiver settles after the gate (from about 25 m to 8 m) and does worse under trees.
+        hdop = max(1.6, 5.0 - i * 0.12) + (0.8 if 60 <= i % 70 < 66 else 0.0)
+        f.write(f'<trkpt lat="{lat:.6f}" lon="{lon:.6f}"><time>2026-06-21T10:{m:02d}:{sec:02d}Z</time><hdop>{hdop:.1f}</hdop></trkpt>\n')
     f.write('</trkseg></trk>\n</gpx>\n')
 PY

@@ -73,6 +73,8 @@ TEST(CommandLine, EveryPathIsCheckedBeforeAnythingRuns) {
     TempDir home;
     std::ofstream(home / "file") << "x";
     ExpectAll(home, {
+                        {"missing microphone recording", "--headless --rehearse --microphone " + (home / "absent.raw"), 2,
+                         "--microphone " + (home / "absent.raw") + ": no such file"},
                         {"screenshots folder that cannot be made", "--rehearse --screenshots /proc/x", 2,
                          "[error] [rovanter] --screenshots /proc/x: cannot make this folder"},
                         {"screenshots under a file", "--rehearse --screenshots " + (home / "file/shots"), 2,

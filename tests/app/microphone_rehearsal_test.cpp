@@ -89,4 +89,14 @@ TEST(MicrophoneRehearsal, ABreathWinsTheBlowSceneByTheMicrophoneAndASilentRoomBy
     }
 }
 
+TEST(MicrophoneRehearsal, TheHelpNamesTheMicrophoneOption) {
+    TempDir home;
+    const std::string out = home / "help.txt";
+    ASSERT_EQ(std::system((std::string(ROVANTER_BINARY " --help >") + out).c_str()), 0);
+    std::ifstream in(out);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("--microphone"), std::string::npos);
+}
+
 }  // namespace

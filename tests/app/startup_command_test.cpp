@@ -313,7 +313,10 @@ TEST(DemoPlatform, ARefusedSceneIsPassedAndReportedAsRefused) {
     const std::string platform = " --platform " + server.Base() + " --data-dir " + (home / "data");
     PlayerRun run = Player(home, "--rehearse --scenario 2" + platform);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.log;
-    EXPECT_NE(run.out.find("stage=stage-vitrine scene=scene-herbier type=BlowGameMove outcome=refused"), std::string::npos) << run.out;
+    const auto vitrine = run.out.find("scene=scene-vitrine type=Lantern outcome=won");
+    const auto refused = run.out.find("stage=stage-vitrine scene=scene-herbier type=BlowGameMove outcome=refused");
+    ASSERT_NE(refused, std::string::npos) << run.out;
+    EXPECT_LT(vitrine, refused) << "in the order of play\n" << run.out;
     EXPECT_NE(run.out.find("scene=scene-astrolabe type=Lantern outcome=won"), std::string::npos) << "the flow goes on\n" << run.out;
     EXPECT_NE(run.out.find("[rehearse] scenario=2 finished=yes"), std::string::npos) << run.out;
     EXPECT_NE(run.log.find("[error] [ScenarioUpdater] the Blow step refuses scene \"scene-herbier\": tag: \"peut-être\" is not true or false"),

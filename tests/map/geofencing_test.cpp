@@ -11,6 +11,7 @@
 
 #include "engine/app/harness.h"
 #include "map/geofencing.h"
+#include "map/map_settings.h"
 #include "map/route_waypoints.h"
 
 namespace {
@@ -165,6 +166,20 @@ TEST_F(FenceFixture, TheIndexedFenceFindsWhatTheWholeRuleFindsOnRandomAreas) {
         }
         EXPECT_GT(inside, 10) << region.name << ": the fixes fall inside areas too";
         EXPECT_LT(inside, 390) << region.name << ": and outside them";
+    }
+}
+
+TEST(FenceSettings, ThePlayersSettingTurnsTheSteadyRuleOnForEveryFence) {
+    for (bool setting : {false, true}) {
+        Engine::Harness fresh;
+        Rovanter::Map::MapSettings settings;
+        settings.steadyGeofence = setting;
+        settings.dwellFixes = 5;
+        fresh.world().SetService<Rovanter::Map::MapSettings>(&settings);
+        auto& fence = fresh.world().CreateObject("fences").AddComponent<Geofencing>();
+        fresh.Frames(1);
+        EXPECT_EQ(fence.steady, setting);
+        EXPECT_EQ(fence.dwellFixes, setting ? 5 : 3);
     }
 }
 

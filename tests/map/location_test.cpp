@@ -36,7 +36,7 @@ TEST(TrackFiles, NmeaFixesAreReadAndBadSentencesSkipped) {
 TEST(TrackFiles, GpxPointsKeepTheirTimesAndHeadingsAndReplayFaster) {
     const std::string gpx = R"(<?xml version="1.0"?><gpx><trk><trkseg>
         <trkpt lat="46.2000" lon="6.1450"><time>2026-12-24T10:00:00Z</time></trkpt>
-        <trkpt lat='46.2010' lon='6.1450'><time>2026-12-24T10:00:10Z</time></trkpt>
+        <trkpt lat='46.2010' lon='6.1450'><time>2026-12-24T10:00:10Z</time><hdop>3.2</hdop></trkpt>
         <trkpt lat="x" lon="6.1"/>
         <trkpt lat="46.2010" lon="6.1460"><time>2026-12-24T10:00:30Z</time></trkpt>
       </trkseg></trk></gpx>)";
@@ -48,6 +48,8 @@ TEST(TrackFiles, GpxPointsKeepTheirTimesAndHeadingsAndReplayFaster) {
     EXPECT_DOUBLE_EQ(source->Steps()[2].at, 3.0);
     EXPECT_NEAR(*source->Steps()[1].fix.headingDegrees, 0, 1e-6);
     EXPECT_NEAR(*source->Steps()[2].fix.headingDegrees, 90, 0.1);
+    EXPECT_DOUBLE_EQ(source->Steps()[1].fix.accuracyMetres, 16) << "from the point's recorded dilution";
+    EXPECT_DOUBLE_EQ(source->Steps()[2].fix.accuracyMetres, 5) << "not the one of the point before";
     EXPECT_FALSE(TrackReplaySource::FromText("<gpx></gpx>", 1, &error));
 
     Engine::Harness h;
@@ -89,11 +91,12 @@ TEST(PlayerMapOptions, ATrackFileBecomesTheSourceAndAnUnreadableOneIsReported) {
         bool ok;
         std::string source;  // none: the desktop's stand-ins
     } const cases[] = {
-        {"a track", {"", true, "", folder / "walk.gpx", 4}, true, "track"},
-        {"a track without points", {"", false, "", folder / "empty.gpx", 1}, false, ""},
-        {"a missing track", {"", false, "", folder / "absent.gpx", 1}, false, ""},
-        {"gpsd", {"", false, "127.0.0.1:1", "", 1}, true, "gpsd 127.0.0.1:1"},
-        {"nothing", {"https://tiles.example/{z}/{x}/{y}.png", false, "", "", 1}, true, ""},
+        {"a track", {"", true, "", folder / "walk.gpx", 4, std::array<int, 6>{2, 4, 1, 3, 5, 1}}, true, "track"},
+        {"a track without points", {"", false, "", folder / "empty.gpx", 1, std::nullopt}, false, ""},
+        {"a missing track", {"", false, "", folder / "absent.gpx", 1, std::nullopt}, false, ""},
+        {"gpsd", {"", false, "127.0.0.1:1", "", 1, std::nullopt}, true, "gpsd 127.0.0.1:1"},
+        {"nothing", {"https://tiles.example/{z}/{x}/{y}.png", false, "", "", 1, std::nullopt}, true, ""},
+        {"a tile address that reaches elsewhere", {"https://tiles.example/../{z}/{x}/{y}.png", false, "", "", 1, std::nullopt}, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +108,13 @@ TEST(PlayerMapOptions, ATrackFileBecomesTheSourceAndAnUnreadableOneIsReported) {
         EXPECT_EQ(source ? source->Name() : "", c.source);
         const MapSettings settings = MapSettings::For(h.world());
         EXPECT_EQ(settings.tileUrl, c.options.tileUrl.empty() ? settings.tileUrl : c.options.tileUrl);
+        if (!c.options.tileUrl.empty()) {
+            EXPECT_EQ(settings.TileSource().has_value(), c.ok) << "a refused address gives no tiles";
+        }
         EXPECT_EQ(settings.steadyGeofence, c.options.steadyGeofence);
+        if (c.options.testModeFingers) {
+            EXPECT_EQ(settings.godModSequence, *c.options.testModeFingers);
+        }
         EXPECT_EQ(settings.touchMovesPlayer, c.source.empty()) << "a device or a track moves the player, not a touch";
     }
     std::filesystem::remove_all(folder);

@@ -49,6 +49,10 @@ void InstrumentKey::PlayNote() {
     startTime = GetWorld().time.time;
     sustainLossReleaseFactor = 1;
     volume_ = baseVolumeValue;
+    // The stroke starts at the share of the mix it will keep: a share changed while the note
+    // rises would turn its few-millisecond attack into a glide of a whole fade step, and the
+    // note would swell in late instead of striking.
+    if (auto* controller = GetGameObject().GetComponentInParent<InstrumentController>()) controller->ShareHeadroom();
     if (auto* source = audioSource.Get()) {
         // Each fade step glides over the whole step, so the sound dies away continuously.
         source->glideSeconds = std::max(0.015f, timeBetweenTwoSustainLoss);
@@ -117,7 +121,9 @@ int InstrumentController::SoundingKeys() const {
     return n;
 }
 
-void InstrumentController::OnUpdate() {
+void InstrumentController::OnUpdate() { ShareHeadroom(); }
+
+void InstrumentController::ShareHeadroom() {
     const float sounding = static_cast<float>(SoundingKeys());
     const float share = sounding <= headroomVoices ? 1.0f : headroomVoices / sounding;
     for (auto& k : Keys)

@@ -91,6 +91,8 @@ public:
 
     void GiveSounds();
     int SoundingKeys() const;
+    // Every key's share of the mix for the keys sounding now.
+    void ShareHeadroom();
 
 protected:
     void OnCreate() override;

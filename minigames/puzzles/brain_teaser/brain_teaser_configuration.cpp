@@ -28,6 +28,7 @@ void UpdateBrainTeaser(ScenarioUpdater& updater) {
     // A record without blocks plays the board the scene was built with.
     if (items.empty()) {
         Engine::Log::Info(where + ": no \"#item-...-anchor\" block; the board as built is played");
+        if (game->problem) updater.RefuseScene(*game->problem);
         return;
     }
     for (auto& item : items) {
@@ -38,11 +39,10 @@ void UpdateBrainTeaser(ScenarioUpdater& updater) {
         item["Image"] = found == pictures.end() ? std::string() : found->second;
     }
     game->SetBricks(items, scene.gridDefinition.value_or(""));
-    if (game->refused) return;
+    if (game->problem) return updater.RefuseScene(*game->problem);
     // A board no sequence of moves can clear would leave the player stuck.
     const Plan plan = PlanMoves(game->CurrentLayout());
-    if (!plan.found && !plan.exhausted && game->exit)
-        game->Refuse("no sequence of moves gets a block out through the exit");
+    if (!plan.found && !plan.exhausted) updater.RefuseScene("no sequence of moves gets a block out through the exit");
 }
 
 }  // namespace Rovanter::BrainTeaser

@@ -68,7 +68,7 @@ void MovableItem::Initialize(MovePuzzleGame& game) {
 void MovableItem::StartMove(Vector2 screen) {
     MovePuzzleGame* game = linkedGame.Get();
     Engine::RectTransform* rt = rectTransform();
-    if (game == nullptr || rt == nullptr || game->State() != GameState::PLAY || game->refused || game->AnyMoving()) return;
+    if (game == nullptr || rt == nullptr || game->State() != GameState::PLAY || game->Unplayable() || game->AnyMoving()) return;
     currentMove_ = true;
     placing_ = 0;
     grab_ = Rovanter::ScreenToParentLocal(*rt, screen) - rt->anchoredPosition;
@@ -145,7 +145,7 @@ Vector2 MovableItem::Settled(Vector2 at) const {
 
 void MovableItem::EnteredTrigger(Engine::Collider2D&) {
     MovePuzzleGame* game = linkedGame.Get();
-    if (game != nullptr && game->State() == GameState::PLAY && !game->refused) game->WinGame();
+    if (game != nullptr && game->State() == GameState::PLAY && !game->Unplayable()) game->WinGame();
 }
 
 // --- EndPosition -----------------------------------------------------------------------------
@@ -156,7 +156,7 @@ void EndPosition::OnCreate() {
 
 void EndPosition::Entered(Engine::Collider2D& other) {
     MovePuzzleGame* game = linkedGame.Get();
-    if (game != nullptr && game->State() == GameState::PLAY && !game->refused && other.CompareTag(positionTag)) game->WinGame();
+    if (game != nullptr && game->State() == GameState::PLAY && !game->Unplayable() && other.CompareTag(positionTag)) game->WinGame();
 }
 
 // --- MovePuzzleGame --------------------------------------------------------------------------
@@ -195,8 +195,7 @@ void MovePuzzleGame::SetBricks(const std::vector<std::map<std::string, std::stri
     using Rovanter::BrainTeaser::Block;
     const auto block = [this](const std::string& key) { return Where() + " block \"" + key + "\""; };
     Clear();
-    refused = false;
-    if (auto* n = notice.Get()) n->GetGameObject().SetActive(false);
+    problem.reset();
     auto grid = GetCoordIntFromStr(coordStr);
     if (!grid || (*grid)["x"] < 2 || (*grid)["y"] < 2 || (*grid)["x"] > Rovanter::BrainTeaser::kLargestBoard ||
         (*grid)["y"] > Rovanter::BrainTeaser::kLargestBoard) {
@@ -245,7 +244,7 @@ void MovePuzzleGame::SetBricks(const std::vector<std::map<std::string, std::stri
         layout.blocks.push_back(b);
     }
     if (auto conflict = Rovanter::BrainTeaser::Conflict(layout)) {
-        Refuse("the board cannot be played: " + *conflict);
+        NoteProblem("the board cannot be played: " + *conflict);
         return;
     }
     for (const Block& b : layout.blocks) {
@@ -314,14 +313,8 @@ Rovanter::BrainTeaser::Layout MovePuzzleGame::CurrentLayout() const {
     return layout;
 }
 
-void MovePuzzleGame::Refuse(const std::string& why) {
-    if (!refused) Engine::Log::Error(Where() + " " + why + "; the scene is refused");
-    refused = true;
-    if (auto* n = notice.Get()) {
-        n->text = "Ce casse-tête ne peut pas être joué ici.";
-        // The caption and the panel it lies on.
-        for (Engine::GameObject* o = &n->GetGameObject(); o != nullptr && o != &GetGameObject(); o = o->Parent()) o->SetActive(true);
-    }
+void MovePuzzleGame::NoteProblem(const std::string& why) {
+    if (!problem) problem = why;
 }
 
 bool MovePuzzleGame::AnyMoving() const {
@@ -334,9 +327,9 @@ void MovePuzzleGame::InitGameBase() {
     for (auto& item : movableItems)
         if (item) item->Initialize(*this);
     if (!exit)
-        Refuse("the board has no exit zone: no block can ever leave it");
+        NoteProblem("the board has no exit zone: no block can ever leave it");
     else if (movableItems.empty())
-        Refuse("the board has no block to get out");
+        NoteProblem("the board has no block to get out");
     MiniGame::InitGameBase();
 }
 

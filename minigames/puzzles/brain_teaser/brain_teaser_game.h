@@ -104,8 +104,9 @@ public:
     float moveDistance = 0;
     // The exit as built with the scene; a board without one cannot be won.
     Engine::Ref<EndPosition> exit;
-    Engine::Ref<Engine::Text> notice;
-    bool refused = false;
+    // Why the board as built cannot be played (blocks on one cell, no exit, ...); the scene's
+    // configuration refuses the scene with it.
+    std::optional<std::string> problem;
     std::string sceneKey;  // the scene record's key, for the lines an author reads
     int columns = 6, rows = 6;
     Engine::Vector2 cellSize{200, 200};
@@ -128,7 +129,10 @@ public:
     static std::optional<std::map<std::string, float>> GetCoordFloatFromStr(std::string_view coordStr);
     // The board as cells, read from where the blocks are.
     Rovanter::BrainTeaser::Layout CurrentLayout() const;
-    void Refuse(const std::string& why);
+    // The board cannot be played: the first reason is kept.
+    void NoteProblem(const std::string& why);
+    // No block moves on a board that cannot be played or a scene the configuration refused.
+    bool Unplayable() const { return problem.has_value() || IsRefused(); }
     // The block a finger holds or that is still settling: one block moves at a time.
     bool AnyMoving() const;
     void ResetGame() override;
@@ -155,7 +159,7 @@ inline constexpr std::string_view kTutorialTextKey = "text-tutorial-brainteaser"
 
 void BuildScene(Engine::Scene& scene, const GameSceneOptions& options);
 // The scene of one board grid (see brain_teaser_layouts.h). A grid that cannot be read, or a
-// board without an exit, gives a scene whose game is refused (logged).
+// board without an exit, gives a game with a problem, which its configuration refuses.
 void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, std::string_view grid);
 // Draws the floor, the frame and the door of the game's boardFloor again for a grid of this size
 // (the door keeps its side and, where the grid has it, its row or column).

@@ -189,18 +189,11 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, std::
     Text& hint = UI::AddText(UI::CreateRect(root, "Hint", {0.5f, 0.5f}, {0, 700}, {1400, 120}),
                              "Faites sortir la charrette rouge par la porte", 56, TextAnchor::MiddleCenter, Color::Rgba8(250, 232, 200));
     hint.raycastTarget = false;
-    RectTransform& noticeRect = UI::CreateRect(root, "Notice", {0.5f, 0.5f}, centre, {1100, 300});
-    UI::Rounded(UI::AddImage(noticeRect, Color::Rgba8(40, 30, 26, 230)), 30).raycastTarget = false;
-    Text& notice = UI::AddText(UI::CreateFill(noticeRect.GetGameObject(), "Caption", 30), "", 54, TextAnchor::MiddleCenter,
-                               Color::Rgba8(255, 230, 210));
-    notice.raycastTarget = false;
-    noticeRect.GetGameObject().SetActive(false);
-    game.notice = notice;
     if (layout) {
         game.SetBricks(ItemsOf(*layout), "[" + std::to_string(layout->columns) + "," + std::to_string(layout->rows) + "]");
     } else {
         game.SetBricks({}, "[6,6]");
-        game.Refuse("the board's grid cannot be read: " + why);
+        game.NoteProblem("the board's grid cannot be read: " + why);
     }
     Orvik::MiniGames::TemplateOptions t;
     t.tutorialText = std::string(kTutorialText);

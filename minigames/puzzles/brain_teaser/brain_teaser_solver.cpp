@@ -26,7 +26,7 @@ void Slide(Engine::Harness& h, const Engine::RectTransform& board, Vector2 centr
 // a block leaves.
 bool Solve(Engine::Harness& h) {
     auto* game = h.world().FindObjectOfType<MovePuzzleGame>();
-    if (game == nullptr || game->refused || !game->bricksParent) return false;
+    if (game == nullptr || game->Unplayable() || !game->bricksParent) return false;
     const Engine::RectTransform& board = *game->bricksParent;
     const float cell = std::min(game->cellSize.x, game->cellSize.y);
     constexpr float kHalf = MovePuzzleGame::kBoard / 2;

@@ -85,7 +85,6 @@ void UpdateCombineGame(ScenarioUpdater& updater) {
     const bool anyRight = std::any_of(data.Components.begin(), data.Components.end(), [](const ComponentData& c) { return c.IsRight; });
     if (!anyRight && !cannotBeMade) {
         values.Refuse("no \"image-component\" is in the recipe: there is nothing to combine");
-        cannotBeMade = true;
     }
     game->SetGameContent(data);
     int needed = 0;
@@ -93,9 +92,7 @@ void UpdateCombineGame(ScenarioUpdater& updater) {
     if (!game->hasOneSlot && needed > static_cast<int>(game->slots.size())) {
         values.Refuse("the recipe takes " + std::to_string(needed) + " components and the scene has " + std::to_string(game->slots.size()) +
                     " slots");
-        cannotBeMade = true;
     }
-    if (cannotBeMade) game->Refuse("the recipe cannot be made with the components shown");
 }
 
 }  // namespace Rovanter::Combine

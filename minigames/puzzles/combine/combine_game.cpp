@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "minigames/framework/carried_piece.h"
+#include "minigames/framework/touch_feedback.h"
 
 namespace Orvik::MiniGames {
 namespace {
@@ -15,31 +16,6 @@ void Rebuild(const Engine::Ref<Engine::GridLayoutGroup>& grid) {
         if (auto* rt = g->GetComponent<Engine::RectTransform>()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
 }
 
-// A short swell of the pot that has just taken a component.
-Engine::Routine Swell(Engine::Ref<Engine::RectTransform> rect) {
-    for (float t = 0; t < 0.25f;) {
-        co_await Engine::NextFrame{};
-        if (!rect) co_return;
-        t += rect->Time().deltaTime;
-        const float k = std::min(t / 0.25f, 1.0f);
-        const float s = 1 + 0.1f * (1 - k) * k * 4;
-        rect->localScale = {s, s, 1};
-    }
-    if (rect) rect->localScale = {1, 1, 1};
-}
-
-// A short shake of what refused the recipe.
-Engine::Routine Shake(Engine::Ref<Engine::RectTransform> rect) {
-    if (!rect) co_return;
-    const Vector2 home = rect->anchoredPosition;
-    for (float t = 0; t < 0.4f;) {
-        co_await Engine::NextFrame{};
-        if (!rect) co_return;
-        t += rect->Time().deltaTime;
-        rect->anchoredPosition = {home.x + 24 * std::sin(t * 60) * (1 - t / 0.4f), home.y};
-    }
-    if (rect) rect->anchoredPosition = home;
-}
 }  // namespace
 
 // --- Data objects ----------------------------------------------------------------------------
@@ -105,7 +81,7 @@ void ComponentButton::RemoveFromRecipe() {
 void ComponentButton::BeginDrag() {
     CombineGame* game = linkedGame.Get();
     Engine::RectTransform* rt = rectTransform();
-    if (game == nullptr || rt == nullptr || game->State() != GameState::PLAY || game->refused) return;
+    if (game == nullptr || rt == nullptr || game->State() != GameState::PLAY || game->IsRefused()) return;
     // Carried above everything, out of the grid's layout.
     const Vector2 centre = rt->LocalToWorld(rt->rect().center());
     const Vector2 size = rt->size();
@@ -167,7 +143,7 @@ void ComponentButton::Drop(Vector2 screen) {
         }
         // Out of the grid: it is in the pot now.
         GetGameObject().SetActive(false);
-        if (auto* zone = into->GetComponent<Engine::RectTransform>()) game->StartRoutine(Swell(Engine::Ref<Engine::RectTransform>(*zone)));
+        FeedbackOf(into->GetGameObject()).Pop();
     }
     Rebuild(game->componentGrid);
 }
@@ -215,10 +191,6 @@ void DisplayListOfComponent::ResetList() {
 // --- CombineGame -----------------------------------------------------------------------------
 
 void CombineGame::SetGameContent(const CombineGameData& datas) {
-    // New content, judged anew.
-    refused = false;
-    if (auto* n = notice.Get())
-        if (auto* panel = n->GetGameObject().Parent()) panel->SetActive(false);
     isOrdered = datas.IsOrdered;
     if (datas.SuccessSound)
         if (auto* source = audioSource.Get()) source->clip = datas.SuccessSound;
@@ -322,7 +294,7 @@ void CombineGame::AddComponentToRecipe(const CombineComponent& component, int co
 }
 
 void CombineGame::CombineComponents() {
-    if (State() != GameState::PLAY || refused || !targetedComponent) return;
+    if (State() != GameState::PLAY || IsRefused() || !targetedComponent) return;
     // A component the recipe takes twice is put in twice: the recipe's length counts each.
     std::vector<std::string> expected;
     for (const Recipe& r : targetedComponent->recipes)
@@ -340,23 +312,15 @@ void CombineGame::CombineComponents() {
         return;
     }
     onCraftFailed.Invoke();
-    if (!slots.empty() && slots.front())
-        if (auto* rt = slots.front()->GetComponent<Engine::RectTransform>()) StartRoutine(Shake(Engine::Ref<Engine::RectTransform>(*rt)));
+    // The pot (or every slot) refuses the mix.
+    for (auto& slot : slots)
+        if (slot) FeedbackOf(slot->GetGameObject()).Shake();
     ResetRecipe();
     AddError();
 }
 
 void CombineGame::SetVictory() {
     if (State() == GameState::PLAY) WinGame();
-}
-
-void CombineGame::Refuse(const std::string& why) {
-    if (!refused) Engine::Log::Error("[CombineGame] " + why + "; the scene is refused");
-    refused = true;
-    if (auto* n = notice.Get()) {
-        n->text = "Cette recette ne peut pas être faite ici.";
-        for (Engine::GameObject* o = &n->GetGameObject(); o != nullptr && o != &GetGameObject(); o = o->Parent()) o->SetActive(true);
-    }
 }
 
 void CombineGame::OnStart() { ShapeGrid(); }

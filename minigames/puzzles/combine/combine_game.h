@@ -143,13 +143,10 @@ public:
     Engine::EventList<> OnResetRecipe;
     Engine::EventList<> onCraftSucceed, onCraftFailed;
     Engine::Ref<Engine::AudioSource> audioSource;
-    // Ours: where a carried button travels (above everything), the target's caption, the notice
-    // of a refused scene.
+    // Ours: where a carried button travels (above everything), the target's caption and order.
     Engine::Ref<Engine::RectTransform> carryLayer;
     Engine::Ref<Engine::Text> targetCaption, orderHint;
     Engine::Ref<Engine::Button> combineButton;
-    Engine::Ref<Engine::Text> notice;
-    bool refused = false;
 
     void SetGameContent(const CombineGameData& datas);
     void CombineComponents();
@@ -157,7 +154,6 @@ public:
     void SetVictory();
     void AddComponentToRecipe(const std::string& componentName, int componentQuantity);
     void AddComponentToRecipe(const CombineComponent& component, int componentQuantity);
-    void Refuse(const std::string& why);
     // How many of each right component the recipe takes, in recipe order.
     int RightComponents() const { return targetedComponent ? static_cast<int>(targetedComponent->recipes.size()) : 0; }
     void ResetGame() override;

@@ -135,7 +135,7 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, int s
     });
     Button& empty = UI::CreateButton(root, "Empty", "Vider", {0.5f, 0.5f}, {-320, -130}, {340, 150}, Color::Rgba8(110, 90, 80));
     empty.onClick.AddConfiguredListener([g = Ref<CombineGame>(game)] {
-        if (g && g->State() == GameState::PLAY && !g->refused) g->ResetRecipe();
+        if (g && g->State() == GameState::PLAY && !g->IsRefused()) g->ResetRecipe();
     });
     game.combineButton = combine;
 
@@ -159,13 +159,6 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, int s
         if (auto* s = g->audioSource.Get(); s && s->clip) s->Play();
     });
 
-    RectTransform& noticeRect = UI::CreateRect(root, "Notice", {0.5f, 0.5f}, {0, 250}, {1200, 320});
-    UI::Rounded(UI::AddImage(noticeRect, Color::Rgba8(40, 30, 26, 235)), 30).raycastTarget = false;
-    Text& notice = UI::AddText(UI::CreateFill(noticeRect.GetGameObject(), "Caption", 30), "", 54, TextAnchor::MiddleCenter,
-                               Color::Rgba8(255, 230, 210));
-    notice.raycastTarget = false;
-    noticeRect.GetGameObject().SetActive(false);
-    game.notice = notice;
 
     DefaultContent(game);
     TemplateOptions t;

@@ -10,7 +10,7 @@ namespace Rovanter::Combine {
 bool Solve(Engine::Harness& h) {
     using namespace Orvik::MiniGames;
     auto* game = h.world().FindObjectOfType<CombineGame>();
-    if (game == nullptr || game->refused || !game->targetedComponent || game->slots.empty() || !game->combineButton) return false;
+    if (game == nullptr || game->IsRefused() || !game->targetedComponent || game->slots.empty() || !game->combineButton) return false;
     std::vector<std::string> wanted;
     for (const Recipe& r : game->targetedComponent->recipes)
         for (int k = 0; k < r.quantity; ++k) wanted.push_back(r.component ? r.component->componentName : std::string());

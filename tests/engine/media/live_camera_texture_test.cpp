@@ -101,11 +101,13 @@ TEST(LiveCameraTexture, WaitsSmallThenShowsTheLatestFrameOnly) {
     EXPECT_EQ(ShownNumber(camera), held);
     camera.Play();
     ASSERT_TRUE(UpdateUntil(camera, [&] { return ShownNumber(camera) != held; }));
-    // Stopped: the device is released and the last picture stays.
+    // Stopped: the device is released soon after (a frame may still be on its way) and the last
+    // picture stays.
     camera.Stop();
-    const int sentAtStop = script.sent;
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(script.sent, sentAtStop);
+    std::this_thread::sleep_for(50ms);
+    const int sentAfterStop = script.sent;
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(script.sent, sentAfterStop);
     EXPECT_EQ(camera.width(), 120);
     EXPECT_FALSE(camera.isPlaying());
 }

@@ -115,6 +115,9 @@ TEST_F(SettingsTest, RefusedValuesAreReportedWithoutTheToken) {
         {"steady rule not a boolean", "steady_geofence = yes\n", {}, std::nullopt, "true or false"},
         {"gpsd with a path", "gpsd = localhost/../x:2947\n", {}, std::nullopt, "HOST:PORT"},
         {"gpsd port too large", "", {{"ROVANTER_GPSD", "localhost:99999"}}, std::nullopt, "HOST:PORT"},
+        {"five finger counts", "test_mode_fingers = 1,2,3,4,3\n", {}, std::nullopt, "six finger counts"},
+        {"the same count twice in a row", "test_mode_fingers = 1,2,2,4,3,2\n", {}, std::nullopt, "six finger counts"},
+        {"eleven fingers", "test_mode_fingers = 1,2,11,4,3,2\n", {}, std::nullopt, "six finger counts"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +134,8 @@ TEST_F(SettingsTest, RefusedValuesAreReportedWithoutTheToken) {
 }
 
 TEST_F(SettingsTest, TheMapTakesItsTileAddressRuleAndPositionSourceFromEverySource) {
-    auto file = WriteSettings("tile_url = https://tiles.example/{z}/{x}/{y}.png\nsteady_geofence = TRUE\ngpsd = 127.0.0.1\n");
+    auto file = WriteSettings(
+        "tile_url = https://tiles.example/{z}/{x}/{y}.png\nsteady_geofence = TRUE\ngpsd = 127.0.0.1\ntest_mode_fingers = 2, 4, 1, 3, 5, 1\n");
     SettingsOverrides flags;
     flags.locationFile = "/walks/park.gpx";
     flags.locationSpeed = 8;
@@ -142,6 +146,7 @@ TEST_F(SettingsTest, TheMapTakesItsTileAddressRuleAndPositionSourceFromEverySour
     EXPECT_EQ(loaded.settings.gpsd, "gps.local:3000") << "the environment over the file";
     EXPECT_EQ(loaded.settings.locationFile, "/walks/park.gpx");
     EXPECT_EQ(loaded.settings.locationSpeed, 8);
+    EXPECT_EQ(loaded.settings.testModeFingers, (std::array<int, 6>{2, 4, 1, 3, 5, 1}));
     flags = {};
     flags.gpsd = "localhost";
     flags.locationSpeed = 0;

@@ -1,11 +1,16 @@
 #include "minigames/framework/template_initializer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/app/harness.h"
 #include "engine/ui/factory.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/framework/template_keys.h"
+#include "narrative/localisation/content_manager.h"
 
 namespace {
 using namespace Engine;
@@ -20,6 +25,8 @@ struct FakeSource : TemplateSource {
     const std::map<std::string, SpritePtr>* TemplateSprites() const override { return sprites ? &*sprites : nullptr; }
     const std::map<std::string, std::string>* TemplateTexts() const override { return texts ? &*texts : nullptr; }
     Rovanter::Scene* CurrentTemplateScene() override { return scene ? &*scene : nullptr; }
+    std::string language;
+    std::string ScenarioLanguage() const override { return language; }
 };
 
 struct InitializerFixture : testing::Test {
@@ -57,6 +64,54 @@ TEST_F(InitializerFixture, DownloadedPicturesAndCaptionsReplaceTheAuthoredOnesBy
     auto keys = parts.initializer->GetAllTemplatesAssetsKeys();
     EXPECT_EQ(std::count(keys.begin(), keys.end(), std::string(TemplateKeys::ErrorMarker)), 5);
     for (auto key : TemplateKeys::kCaptions) EXPECT_NE(std::find(keys.begin(), keys.end(), std::string(key)), keys.end()) << key;
+}
+
+// The platform's captions are written in the scenario's language: a player who reads another
+// gets the interface's own words in theirs, and a language chosen later switches them at once.
+TEST(TemplateLanguage, ThePlatformsCaptionsShowInTheScenariosLanguageAndTheTablesInAnother) {
+    const auto dir = std::filesystem::temp_directory_path() / ("template-l10n-" + std::to_string(::getpid()));
+    for (const auto& [language, text] : {std::pair{"fr", "Bravo !"}, std::pair{"en", "Well done!"}}) {
+        std::filesystem::create_directories(dir / "L10n" / language);
+        std::ofstream(dir / "L10n" / language / "QLOR_DEMO.xml") << "<t><s id=\"text-win-title\" text=\"" << text << "\"/></t>";
+    }
+    struct Case {
+        const char* interface;  // none: no tables loaded
+        const char* scenario;
+        const char* shown;
+    };
+    for (const Case c : {Case{"", "fr", "Victoire !"}, Case{"fr", "fr", "Victoire !"}, Case{"en", "fr", "Well done!"},
+                         Case{"en", "", "Victoire !"}}) {
+        SCOPED_TRACE(std::string(c.interface) + " / " + c.scenario);
+        Harness world;
+        FakeSource platform;
+        platform.sprites.emplace();
+        platform.texts = std::map<std::string, std::string>{{std::string(TemplateKeys::WinTitle), "Victoire !"}};
+        platform.language = c.scenario;
+        world.world().SetService<TemplateSource>(&platform);
+        Orvik::Utility::ContentManager* manager = nullptr;
+        if (*c.interface) {
+            manager = Orvik::Utility::ContentManager::Instance(world.world());
+            ASSERT_NE(manager, nullptr);
+            manager->dataFolder = dir;
+            manager->SetActualLanguage(c.interface);
+            ASSERT_TRUE(manager->LoadNow());
+        }
+        world.world().RegisterScene({"Game", "", [&](Engine::Scene& sc) {
+                                         Canvas& canvas = UI::CreateCanvas(sc, "Canvas");
+                                         auto& g = canvas.GetGameObject().AddComponent<PlainGame>();
+                                         BuildSceneTemplate(canvas.GetGameObject(), g);
+                                     }});
+        ASSERT_TRUE(world.world().LoadSceneNow("Game"));
+        world.Frames(2);
+        Text* title = world.Find("Canvas/SceneTemplate/WinPopup/Window/Title")->GetComponent<Text>();
+        EXPECT_EQ(title->text, c.shown);
+        if (manager && std::string(c.interface) == "en" && std::string(c.scenario) == "fr") {
+            manager->SetActualLanguage("fr");
+            ASSERT_TRUE(manager->LoadNow());
+            EXPECT_EQ(title->text, "Victoire !") << "the player now reads the scenario's language";
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(InitializerFixture, NoDictionariesLeaveTheAuthoredLook) {

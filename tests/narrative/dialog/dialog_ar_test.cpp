@@ -3,6 +3,9 @@
 // proportions; without a camera the scene is a preview and is read to its end like a dialog.
 #include <gtest/gtest.h>
 
+#include "engine/media/camera_service.h"
+#include "minigames/framework/ar_session.h"
+#include "minigames/framework/ar_solving.h"
 #include "narrative/dialog/ar_character_initializer.h"
 #include "narrative/dialog/descriptor.h"
 #include "narrative/dialog/dialog_game.h"
@@ -62,6 +65,23 @@ TEST_F(ArDialogFixture, WithoutACameraThePreviewIsReadToItsEnd) {
     ASSERT_TRUE(h.Until([&] { return game->nextButton->GetGameObject().ActiveInHierarchy(); }, 2)) << "the speaker is shown on the preview";
     EXPECT_TRUE(Rovanter::PlayThroughTemplate(h, Rovanter::Dialog::SolveAr, false));
     EXPECT_TRUE(refs.loading && refs.loading->ActiveSelf()) << "the dialog ends by leaving its scene";
+}
+
+// A record that names no picture to look for, on a device with a camera: the speaker stands in
+// the middle of the camera's picture and the dialog is read, rather than the scene blocked.
+TEST_F(ArDialogFixture, WithACameraButNoPictureToLookForTheSpeakerStandsInTheMiddle) {
+    const auto wall = Picture("wall", 480, 640);
+    Engine::CameraService::Install(h.world(), std::make_shared<Engine::FileCameraProvider>(*wall.localPath));
+    Rovanter::Scene s;
+    s.key = "scene-guide";
+    s.assets.push_back(MakeAsset("text-character-dialogar", "Bonjour !", "Text", {}, {}, std::string("Values")));
+    Load(Rovanter::Dialog::ArDescriptor(), "DialogAR", s);
+    auto& session = *h.world().FindObjectOfType<Orvik::AR::ArSession>();
+    ASSERT_TRUE(Orvik::AR::WaitWhileFilming(h, [&] { return game->nextButton->GetGameObject().ActiveInHierarchy(); }, 30));
+    EXPECT_EQ(session.CurrentMode(), Orvik::AR::ArSession::Mode::Tracking) << "the camera's picture, not a preview";
+    EXPECT_FALSE(session.failurePanel->ActiveSelf());
+    EXPECT_FALSE(session.previewPicture->GetGameObject().ActiveSelf()) << "no picture drawn where none was filmed";
+    EXPECT_TRUE(Rovanter::PlayThroughTemplate(h, Rovanter::Dialog::SolveAr, false));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // stop never jump (a click).
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -172,6 +173,10 @@ TEST(PianoMix, TheSolversMelodyIsRecordedAndItsNotesAreHeardInOrderWithoutClippi
             std::this_thread::sleep_for(std::chrono::microseconds(300));
     };
     m.Play();
+    // Where in the speaker's sound each touch fell, to read the touch-to-sound delay off the recording.
+    std::vector<std::pair<std::string, std::int64_t>> touches;
+    for (auto& k : m.game->Instrument->Keys)
+        if (k) k->OnPlayNote.AddListener([&, note = k->note] { touches.emplace_back(note, m.Frames()); });
     ASSERT_TRUE(Piano::Solve(m.h));
     const int sounding = m.game->Instrument->SoundingKeys();
     EXPECT_EQ(m.game->State(), GameState::WIN);
@@ -200,6 +205,36 @@ TEST(PianoMix, TheSolversMelodyIsRecordedAndItsNotesAreHeardInOrderWithoutClippi
     for (auto& k : m.game->Instrument->Keys)
         if (k) keys.push_back(k->note);
     EXPECT_EQ(StruckNotes(out, rate, keys), melody);
+
+    // The delay from each touch to its note in the sound: where the note's energy first reaches
+    // a quarter of the peak of its stroke (windows centred on each point), counted in recorded
+    // samples, so the machine's speed plays no part. A stroke strikes: with other strings
+    // sounding it must not swell in over a whole fade step.
+    std::vector<double> delays;
+    const size_t window = 1024, hop = 64;
+    for (const auto& [note, at] : touches) {
+        const double hz = Orvik::VirtualInstruments::NoteFrequency(note);
+        const auto touch = static_cast<size_t>(at);
+        if (touch < window || touch + static_cast<size_t>(rate / 4) + window > out.size()) continue;
+        std::vector<std::pair<size_t, double>> energy;  // window centre, power
+        for (size_t from = touch - window / 2; from + window <= touch + static_cast<size_t>(rate / 4); from += hop)
+            energy.emplace_back(from + window / 2, Power(out, from, from + window, hz, rate));
+        double strongest = 0;
+        for (const auto& e : energy) strongest = std::max(strongest, e.second);
+        const double before = energy.front().second;
+        for (const auto& [centre, power] : energy)
+            if (power >= strongest / 4 && power > 4 * before) {
+                delays.push_back(1000.0 * (static_cast<double>(centre) - static_cast<double>(touch)) / rate);
+                break;
+            }
+    }
+    ASSERT_EQ(touches.size(), melody.size());
+    ASSERT_EQ(delays.size(), melody.size()) << "every touch was heard";
+    std::sort(delays.begin(), delays.end());
+    const double buffers = 1000.0 * 4 * 512 / rate;  // four buffers of the mixer
+    EXPECT_LT(delays.back(), buffers) << "a stroke swelled in late";
+    std::cout << "touch to sound in the recording: median " << delays[delays.size() / 2] << " ms [" << delays.front() << ", " << delays.back()
+              << "] over " << delays.size() << " touches\n";
 }
 
 TEST(PianoMix, AChordOfSixStringsIsMixedBelowFullScaleWithEveryNoteHeard) {

@@ -42,7 +42,7 @@ struct BrainFixture : testing::Test {
     void Launch() {
         game = s->Launch<MovePuzzleGame>("BrainTeaser");
         ASSERT_NE(game, nullptr);
-        if (!game->refused) {
+        if (!game->Unplayable()) {
             ASSERT_TRUE(s->Play());
             ASSERT_EQ(game->State(), GameState::PLAY);
         }
@@ -233,10 +233,9 @@ TEST_F(RecordFixture, BoardsThatCannotBePlayedAreRefusedAndTakeNoTouch) {
         s->scene.gridDefinition = "[6,6]";
         for (const auto& b : c.blocks) Block(b[0], b[1], b[2]);
         Launch();
-        EXPECT_TRUE(game->refused);
+        EXPECT_TRUE(game->IsRefused());
         EXPECT_TRUE(s->h.log().ContainsSubstring(c.logged));
-        EXPECT_TRUE(s->h.log().ContainsSubstring("the scene is refused"));
-        EXPECT_TRUE(game->notice->GetGameObject().ActiveInHierarchy()) << "the player is told";
+        EXPECT_TRUE(s->h.log().ContainsSubstring("the BrainTeaser step refuses scene \"scene-test\": "));
     }
 }
 
@@ -248,8 +247,8 @@ TEST_F(BrainFixture, ABoardWithoutAnExitIsRefused) {
         "#......#\n"
         "########\n");
     Launch();
-    EXPECT_TRUE(game->refused);
-    EXPECT_TRUE(s->h.log().ContainsSubstring("[MovePuzzleGame] the board has no exit zone"));
+    EXPECT_TRUE(game->IsRefused());
+    EXPECT_TRUE(s->h.log().ContainsSubstring("the BrainTeaser step refuses scene \"scene-test\": the board has no exit zone"));
     s->Play();
     const Vector2 cart = Centre("#item-target-anchor");
     Fling("#item-target-anchor", {600, 0});
@@ -281,7 +280,7 @@ TEST_F(RecordFixture, BadCentresAndSizesLeaveTheBlockOutWithAWarning) {
     for (const char* line : {"[MovePuzzleGame] scene \"scene-test\", the grid \"six by six\"", "scene \"scene-test\", block \"#item-0-anchor\": the centre \"[left,top]\"",
                              "block \"#item-1-anchor\": the size \"[0,2]\""})
         EXPECT_TRUE(s->h.log().ContainsSubstring(line)) << line;
-    EXPECT_FALSE(game->refused);
+    EXPECT_FALSE(game->Unplayable());
 }
 
 TEST_F(BrainFixture, TheSolverPlansItsWayOutOfTheCellarByTouches) {

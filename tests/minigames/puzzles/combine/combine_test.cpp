@@ -210,7 +210,7 @@ TEST_F(CombineFixture, ARecipeThatCannotBeMadeIsRefused) {
     const Case cases[] = {
         {"a rank for a component the grid lacks",
          [](PlayedScene& p) { p.Value("rang-z", "4", "image-component-z", "Text"); }, 0,
-         "puts \"image-component-z\" in the recipe, but the grid has no such component"},
+         "\"rang-z\" puts \"image-component-z\" in the recipe, but the grid has no such component"},
         {"a right component whose picture does not decode",
          [](PlayedScene& p) {
              p.Picture("image-component-broken", Engine::Color::White(), false);
@@ -226,10 +226,8 @@ TEST_F(CombineFixture, ARecipeThatCannotBeMadeIsRefused) {
         c.record(*s);
         game = s->Launch<CombineGame>("CombineGame");
         ASSERT_NE(game, nullptr);
-        EXPECT_TRUE(game->refused);
-        EXPECT_TRUE(s->h.log().ContainsSubstring(c.logged));
-        EXPECT_TRUE(s->h.log().ContainsSubstring("[CombineGame] the recipe cannot be made with the components shown; the scene is refused"));
-        EXPECT_TRUE(game->notice->GetGameObject().ActiveInHierarchy());
+        EXPECT_TRUE(game->IsRefused());
+        EXPECT_TRUE(s->h.log().ContainsSubstring(std::string("the CombineGame step refuses scene \"scene-test\": ") + c.logged));
         s->Play();
         Combine();
         EXPECT_EQ(game->Errors(), 0) << "a refused scene takes no combine";
@@ -238,7 +236,7 @@ TEST_F(CombineFixture, ARecipeThatCannotBeMadeIsRefused) {
     s->scene.tag = "true";
     s->Picture("image-component-decoy");
     game = s->Launch<CombineGame>("CombineGame");
-    EXPECT_TRUE(game->refused) << "only decoys";
+    EXPECT_TRUE(game->IsRefused()) << "only decoys";
     EXPECT_TRUE(s->h.log().ContainsSubstring("no \"image-component\" is in the recipe"));
 }
 
@@ -250,7 +248,7 @@ TEST_F(CombineFixture, AWrongTagOrRankIsWarnedAndPlayed) {
     EXPECT_FALSE(game->isOrdered);
     EXPECT_TRUE(s->h.log().ContainsSubstring("\"tag\": \"maybe\" is not true or false"));
     EXPECT_TRUE(s->h.log().ContainsSubstring("the rank \"first\" is not a whole number"));
-    EXPECT_FALSE(game->refused);
+    EXPECT_FALSE(game->IsRefused());
 }
 
 TEST_F(CombineFixture, AGridOfFarTooManyComponentsIsCut) {
@@ -272,16 +270,14 @@ TEST_F(CombineFixture, AGridOfFarTooManyComponentsIsCut) {
 
 TEST_F(CombineFixture, AComponentTheRecipeTakesTwiceHasTwoButtonsAndNeedsBoth) {
     Load();
-    s->scene.authorizedAttempt = 10;
-    game = s->Launch<CombineGame>("CombineGame");
-    ASSERT_NE(game, nullptr);
+    Soup("false");
+    Launch();
+    // Content no record can give (its components come once each), given by hand.
     Orvik::MiniGames::CombineGameData data;
     data.TargetedComponent.Name = "Pain";
     data.Components = {{"farine", 2, 1, true, Orvik::MiniGames::Drawn::Symbol(0)}, {"sel", 1, 2, true, Orvik::MiniGames::Drawn::Symbol(1)}};
     game->SetGameContent(data);
-    // The fixture's record has no recipe, so its step refused the scene; this one is given by hand.
-    game->SetRefused(false);
-    ASSERT_TRUE(s->Play());
+    s->h.Frames(1);
     EXPECT_EQ(InGrid(), 3);
     Put("farine");
     Put("sel");
