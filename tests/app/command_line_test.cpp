@@ -155,15 +155,19 @@ TEST(CommandLine, EachCommandLoadsOnlyTheLibrariesItUses) {
         bool network;
         bool media;
     };
-    // A video file as the camera: the photo booth decodes it through the media module.
+    // A video file as the camera is decoded through the media module, a still picture is not;
+    // an AR scene opens the module for its tracker whatever the camera.
     const std::string cameraClip = "--camera demo/files/ar/camera.mp4";
+    const std::string cameraPicture = "--camera demo/files/ar/target.jpg";
     const std::vector<Libraries> cases = {
         {"--help", false, false, false},
         {"--headless --frames 3", false, false, false},
         {"--headless --scene Memory --frames 3", false, false, false},
         {"check --scenario 2", false, true, false},
         {"--frames 3", true, false, false},
+        {"--headless --scene Photobooth --frames 20 " + cameraPicture, false, false, false},
         {"--headless --scene Photobooth --frames 20 " + cameraClip, false, false, true},
+        {"--headless --scene ScanAR --frames 20 " + cameraPicture, false, false, true},
     };
     for (const auto& c : cases) {
         const PlayerRun run = Player(home, c.arguments, "LD_DEBUG=files");
