@@ -3,9 +3,9 @@
 #include "configuration/parsing.h"
 #include "content/scenario_database.h"
 #include "engine/ui/graphic.h"
-#include "minigames/framework/game_registry.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "minigames/framework/game_registry.h"
 
 namespace Rovanter {
 

@@ -13,6 +13,11 @@
 namespace Rovanter {
 
 struct Asset {
+    // Provided, so that a new asset (readers make them by the thousand) is built member by
+    // member: a value-initialised aggregate of this size is first wiped whole, which cost more
+    // than reading the asset.
+    Asset() {}
+
     std::optional<std::string> key;
     std::optional<std::string> value;  // file assets: platform path beginning with "/"
     std::optional<std::string> type;   // "Image", "Video", "Text", "Anchor", ...

@@ -11,8 +11,8 @@ namespace Engine {
 namespace {
 
 // FNV-1a over eight bytes at a time: a frame's vertices are tens of kilobytes, hashed on every
-// paced frame. Multiplying by an odd number keeps every difference, so a picture changed in one
-// place always gets another signature.
+// paced frame. Multiplying by an odd number loses nothing, so a change in any one word of the
+// picture always changes its signature.
 struct Hasher {
     static constexpr std::uint64_t kPrime = 1099511628211ull;
     std::uint64_t h = 14695981039346656037ull;

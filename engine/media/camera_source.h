@@ -4,8 +4,9 @@
 // slow device never holds up the frame loop).
 //
 // Providers on the desktop:
-//   - DeviceCameraProvider: the V4L2 video devices (/dev/video*), opened through OpenCV. The
-//     first device counts as the back camera, every further one as facing the user.
+//   - DeviceCameraProvider: the V4L2 video devices (/dev/video*), read through the kernel's own
+//     interface (memory-mapped YUYV or MJPEG pictures). The first device counts as the back
+//     camera, every further one as facing the user.
 //   - FileCameraProvider: one picture (PNG/JPEG) or video file shown as the back camera, for
 //     desktop play, tests and rehearsal (`--camera FILE`); a video loops at its own frame rate.
 //   - NoCameraProvider: no device at all.
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,9 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+// YUYV 4:2:2 pictures (two pixels in four bytes, rows `stride` bytes apart) as RGBA8.
+void YuyvToRgba(std::span<const std::uint8_t> in, int width, int height, int stride, std::vector<std::uint8_t>& out);
 
 // The provider the command line asks for: a file when one is given, else the devices.
 std::shared_ptr<ICameraProvider> DesktopCameraProvider(const std::filesystem::path& cameraFile);

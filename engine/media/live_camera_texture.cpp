@@ -52,8 +52,11 @@ void LiveCameraTexture::Pause() {
     if (isPlaying()) state_ = State::Paused;
 }
 
+// The thread is asked to end, not waited for: a source returns within a tenth of a second and
+// the device is released then, so a photo taken does not hold up its frame. Play (and the
+// destructor) wait for it.
 void LiveCameraTexture::Stop() {
-    Join();
+    if (shared_) shared_->stop = true;
     if (state_ != State::Failed) state_ = State::Stopped;
 }
 
@@ -79,7 +82,7 @@ bool LiveCameraTexture::Update() {
         lock.unlock();
         const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - playedAt_).count();
         if (state_ == State::Starting && waited > noFrameSeconds) {
-            Join();
+            shared_->stop = true;  // a silent device may block a while yet; Play waits for it
             state_ = State::Failed;
             failure_ = CameraFailure::NoFrame;
             failureText_ = "no picture after " + std::to_string(static_cast<int>(noFrameSeconds)) + " s";

@@ -7,8 +7,9 @@
 //
 // Until the first frame the texture is 16 x 16 and Width() reports 16, so a display waiting for
 // "at least 100 pixels wide" waits for real pictures. Pause keeps the thread and the last frame
-// but stops updating the texture; Stop ends the thread and releases the device (the texture
-// keeps the last picture). A failure (refused, lost, no frame within noFrameSeconds) stops the
+// but stops updating the texture; Stop asks the thread to end and returns at once (the device is
+// released within a tenth of a second; a Play right after waits for that), and the texture keeps
+// the last picture. A failure (refused, lost, no frame within noFrameSeconds) stops the
 // camera and is reported by Failure(); the last picture stays on the texture.
 #pragma once
 

@@ -11,8 +11,10 @@ constexpr size_t PendingMax = 2048;        // new strings settled together
 constexpr size_t YoungSlots = 4096;        // their table: at most half full, 32 KB
 constexpr size_t FilterBitsPerString = 8;  // about one false "maybe" in eight new strings
 constexpr size_t MinFilterBits = size_t{1} << 15;
-// 256 KB: kept within a core's own cache, next to the stream being written. Past about 250,000
-// strings the filter says "maybe" more often, which costs a probe of the big table, no more.
+// 1 MB, a core's own cache on our machines: a larger filter would miss that cache on every
+// string. At 256 KB it said "maybe" to one new string in four by 640,000 strings, and each
+// such probe of the big table is a miss to memory. Past about a million strings it says
+// "maybe" more often, which costs such probes, no more.
 constexpr size_t MaxFilterBits = size_t{1} << 23;
 constexpr size_t MinSlots = 4096;
 }  // namespace

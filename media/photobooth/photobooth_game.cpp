@@ -174,8 +174,7 @@ void PhotomatonController::RetakePhoto() {
 void PhotomatonController::SwitchCamera() {
     if (capturing_) return;
     useFrontFacingCamera = !useFrontFacingCamera;
-    StartCamera(useFrontFacingCamera);
-    if (IsShowingPhoto() && webcamTexture) webcamTexture->Pause();
+    StartCamera(useFrontFacingCamera);  // playing, whichever state the booth is in
 }
 
 void PhotomatonController::OnSharePhoto() {

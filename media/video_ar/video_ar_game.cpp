@@ -1,6 +1,7 @@
 #include "media/video_ar/video_ar_game.h"
 
 #include "engine/core/game_object.h"
+#include "content/video_player_object.h"
 #include "engine/core/log.h"
 
 namespace Orvik::MiniGames {
@@ -9,11 +10,16 @@ void VideoAR::InitializeVideoAR(const Rovanter::Scene& scene, const Rovanter::As
     m_scene = scene;
     // The scene's clip is the asset's cached file; a clip that cannot play is skipped by the
     // player, which then ends at once and shows the way on.
-    if (Engine::VideoPlayer* player = videoPlayer.Get()) {
-        const bool wasPlaying = player->isPlaying();
-        player->Stop();
-        player->url = video.localPath.value_or("");
-        if (wasPlaying) player->Play();
+    Engine::VideoPlayer* player = videoPlayer.Get();
+    if (player == nullptr) return;
+    player->Stop();
+    // The file start-up bound to the asset, else its cached path.
+    player->url = video.asset.video && !video.asset.video->url.empty() ? video.asset.video->url : video.localPath.value_or("");
+    // The picture may be in sight already (a preview finds it on the first frame): the clip
+    // starts now, and the way on waits for its end again.
+    if (Engine::WarpedImage* s = screen.Get(); s && s->GetGameObject().ActiveInHierarchy()) {
+        if (Engine::GameObject* button = buttonContinue.Get()) button->SetActive(false);
+        TargetFound();
     }
 }
 

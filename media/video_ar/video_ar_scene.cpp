@@ -21,6 +21,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     player.isLooping = false;
     screenRect.GetGameObject().SetActive(false);
 
+    // A record without a picture to look for still shows its clip, in the camera's middle.
+    view.session->contentWithoutTarget = true;
     Orvik::AR::MyImageTracker& tracker = *view.tracker.Get();
     tracker.ObjectToActivate = {screenRect.GetGameObject()};
     tracker.onTarget = {screen};
@@ -28,7 +30,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     auto& game = root.AddComponent<Orvik::MiniGames::VideoAR>();
     game.videoPlayer = player;
     game.screen = screen;
-    Button& next = UI::CreateButton(root, "Continue", Orvik::Utility::InterfaceText(scene.GetWorld(), "video-ar-continue", "Continuer  ›"), {0.5f, 0}, {0, 330}, {640, 170}, Color::Rgba8(214, 104, 30));
+    // Above the hint and the preview banner, which share the bottom of the screen.
+    Button& next = UI::CreateButton(root, "Continue", Orvik::Utility::InterfaceText(scene.GetWorld(), "video-ar-continue", "Continuer  ›"), {0.5f, 0}, {0, 560}, {640, 170}, Color::Rgba8(214, 104, 30));
     UI::Rounded(*next.GetComponent<Image>(), 44);
     next.GetGameObject().SetActive(false);
     game.buttonContinue = next.GetGameObject();

@@ -10,26 +10,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/vision/image_target_tracker.h"
 #include "minigames/framework/ar_tracking_worker.h"
+#include "minigames/framework/camera_helpers.h"
 
 namespace Orvik::AR {
-namespace {
 
 using Engine::Vector2;
-
-// What the player reads when the camera lets the scene down; the panel's button passes it.
-std::string FailureWords(Engine::CameraFailure failure) {
-    switch (failure) {
-        case Engine::CameraFailure::Refused: return "L'accès à la caméra a été refusé.";
-        case Engine::CameraFailure::OpenFailed: return "La caméra ne veut pas démarrer.";
-        case Engine::CameraFailure::NoFrame: return "La caméra ne donne aucune image.";
-        case Engine::CameraFailure::Lost: return "La caméra s'est arrêtée.";
-        case Engine::CameraFailure::NoDevice:
-        case Engine::CameraFailure::None: break;
-    }
-    return "Aucune caméra n'est disponible.";
-}
-
-}  // namespace
 
 Vector2 ArTargetView::At(float u, float v) const {
     const auto h = Engine::Homography::SquareToQuad(corners);
@@ -59,6 +44,7 @@ ArSession::ArSession(const ArSession& other)
       onTargetFound(other.onTargetFound),
       onTargetLost(other.onTargetLost),
       onCameraFailed(other.onCameraFailed),
+      contentWithoutTarget(other.contentWithoutTarget),
       tracker_(std::make_unique<Engine::Vision::ImageTargetTracker>()) {}
 
 ArSession::~ArSession() { StopCamera(); }
@@ -91,7 +77,16 @@ int ArSession::AddTarget(const std::string& name, const Engine::TexturePtr& pict
 
 void ArSession::NoTargets() {
     if (mode_ == Mode::Preview || mode_ == Mode::Failed) return;
-    Fail("Cette étape n'a pas d'image à viser.");
+    if (!contentWithoutTarget) {
+        Fail("Cette étape n'a pas d'image à viser.");
+        return;
+    }
+    Engine::Log::Info("[ArSession] no picture to look for: the content is shown in the middle of the camera's picture");
+    floating_ = true;
+    if (views_.empty()) {
+        views_.resize(1);
+        pictures_.resize(1);
+    }
 }
 
 const ArTargetView& ArSession::Target(int target) const {
@@ -144,7 +139,13 @@ void ArSession::StopCamera() {
 }
 
 void ArSession::Fail(const std::string& message) {
+    // The last picture stays behind the panel; a camera that never gave one leaves no black hole.
+    const bool pictured = camera_ && camera_->FramesShown() > 0;
     StopCamera();
+    if (Engine::RawImage* image = cameraImage.Get(); image && !pictured) {
+        image->texture = nullptr;
+        image->color = Engine::Color::Rgba8(44, 52, 60);
+    }
     mode_ = Mode::Failed;
     failureMessage_ = message;
     Engine::Log::Warning("[ArSession] " + message + " The scene can be passed.");
@@ -174,13 +175,15 @@ void ArSession::ShowPreview() {
 void ArSession::PlacePreview() {
     const Engine::TexturePtr picture = pictures_.front() ? pictures_.front() : standInPicture;
     if (!picture || !cameraImage) return;
+    // Floating over the camera, the content stands where a picture would, without one drawn.
+    const bool drawn = mode_ == Mode::Preview;
     const Engine::Rect r = cameraImage->GetComponent<Engine::RectTransform>()->rect();
     const float aspect = static_cast<float>(picture->Width()) / static_cast<float>(std::max(picture->Height(), 1));
     float w = r.width * 0.75f, h = w / aspect;
     if (h > r.height * 0.5f) h = r.height * 0.5f, w = h * aspect;
     const Vector2 c = r.center();
     views_.front().corners = {Vector2{c.x - w / 2, c.y + h / 2}, {c.x + w / 2, c.y + h / 2}, {c.x + w / 2, c.y - h / 2}, {c.x - w / 2, c.y - h / 2}};
-    if (Engine::WarpedImage* stand = previewPicture.Get()) {
+    if (Engine::WarpedImage* stand = previewPicture.Get(); stand && drawn) {
         stand->texture = picture;
         stand->SetCornersInParent(views_.front().corners);
         stand->GetGameObject().SetActive(true);
@@ -222,6 +225,16 @@ void ArSession::Collect() {
     ArTrackingWorker::Result result = worker_->Take();
     if (result.sequence == 0) return;
     ++searched_;
+    // The screen shows the picture the targets were found in, so content sits on its target.
+    if (result.width > 0 && result.height > 0 &&
+        result.pixels.size() == static_cast<size_t>(result.width) * static_cast<size_t>(result.height) * 4) {
+        if (!searchedPicture_) searchedPicture_ = std::make_shared<Engine::Texture>(result.width, result.height);
+        if (searchedPicture_->Width() != result.width || searchedPicture_->Height() != result.height)
+            searchedPicture_->Resize(result.width, result.height);
+        auto pixels = searchedPicture_->MutablePixels();
+        std::copy(result.pixels.begin(), result.pixels.end(), pixels.begin());
+        if (Engine::RawImage* image = cameraImage.Get()) image->texture = searchedPicture_;
+    }
     for (size_t i = 0; i < result.states.size() && i < views_.size(); ++i) {
         if (!result.states[i].found) continue;
         for (size_t c = 0; c < 4; ++c) views_[i].corners[c] = FrameToLocal(result.states[i].corners[c], result.width, result.height);
@@ -234,11 +247,18 @@ void ArSession::OnUpdate() {
     if (mode_ == Mode::Preview) PlacePreview();
     if (mode_ == Mode::Preview || mode_ == Mode::Failed || !camera_) return;
     if (camera_->CurrentState() == Engine::LiveCameraTexture::State::Failed) {
-        Fail(FailureWords(camera_->Failure()));
+        // The booth's words for the reason; the panel adds that the scene may be passed.
+        const std::string words = Orvik::Photomaton::CameraProblemText(camera_->Failure());
+        Fail(words.empty() ? Orvik::Photomaton::CameraProblemText(Engine::CameraFailure::NoDevice) : words);
         return;
     }
     FitCamera();
     if (camera_->FramesShown() > 0) mode_ = Mode::Tracking;
+    if (floating_) {
+        if (mode_ == Mode::Tracking) PlacePreview();
+        if (hint) hint->SetActive(false);
+        return;
+    }
     // A new picture for the search when the last one is done: the latest picture wins.
     if (TargetCount() > 0 && camera_->FramesShown() > shownAtSubmit_ && camera_->Texture()) {
         if (!worker_) {

@@ -70,8 +70,11 @@ public:
     // Learns a target from its picture; its index, or -1 when the picture cannot be recognised
     // (logged as a warning with `scene`). Pictures may be added while the camera runs.
     int AddTarget(const std::string& name, const Engine::TexturePtr& picture, const std::string& scene = "?");
-    // The scene has no picture to look for: with a camera, the player is told and may pass.
+    // The scene has no picture to look for. With a camera: its content floats in the middle of
+    // the camera's picture when `contentWithoutTarget` (a video, a speaker: still worth seeing),
+    // else the player is told and may pass (a scan would have nothing to find).
     void NoTargets();
+    bool contentWithoutTarget = false;
     int TargetCount() const { return static_cast<int>(views_.size()); }
     const ArTargetView& Target(int target) const;
     bool AnyTargetFound() const;
@@ -99,9 +102,12 @@ private:
     std::unique_ptr<Engine::Vision::ImageTargetTracker> tracker_;
     std::unique_ptr<ArTrackingWorker> worker_;
     std::shared_ptr<Engine::LiveCameraTexture> camera_;
+    // The last picture searched, shown instead of the live one once the search keeps up.
+    Engine::TexturePtr searchedPicture_;
     std::vector<ArTargetView> views_;
     std::vector<Engine::TexturePtr> pictures_;
     Mode mode_ = Mode::Starting;
+    bool floating_ = false;
     std::string failureMessage_;
     std::uint64_t submitted_ = 0, shownAtSubmit_ = 0, searched_ = 0;
 };

@@ -14,6 +14,8 @@ bool WaitWhileFilming(Engine::Harness& h, const std::function<bool()>& done, flo
         if (done()) return true;
         if (const auto* session = h.world().FindObjectOfType<ArSession>(); session && session->CurrentMode() == ArSession::Mode::Failed) {
             Engine::Log::Warning("[ArSolver] the camera failed: " + session->FailureMessage());
+            h.Frames(2);
+            h.Snapshot("camera-failed");
             return false;
         }
         if (std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count() > wallSeconds) {

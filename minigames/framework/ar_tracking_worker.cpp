@@ -31,9 +31,9 @@ void ArTrackingWorker::Submit(const Engine::Texture& picture, std::uint64_t sequ
 
 ArTrackingWorker::Result ArTrackingWorker::Take() {
     std::lock_guard lock(mutex_);
-    Result out = result_;
-    result_.events.clear();
-    result_.sequence = 0;
+    Result out = std::move(result_);
+    result_ = {};
+    result_.states = out.states;
     return out;
 }
 
@@ -72,6 +72,8 @@ void ArTrackingWorker::Run() {
         result_.height = height;
         result_.states = std::move(states);
         result_.events.insert(result_.events.end(), events.begin(), events.end());
+        result_.pixels = std::move(picture);
+        picture.clear();
         done_ = sequence;
     }
 }

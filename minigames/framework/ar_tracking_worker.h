@@ -2,7 +2,7 @@
 // milliseconds a camera frame, which the frame loop cannot spare. The loop hands over each new
 // camera picture (copied; a picture not yet started is replaced by a newer one, the latest
 // wins) and collects, on later frames, where the targets were in the pictures searched, with
-// every found and lost event in order.
+// every found and lost event in order, and the picture they belong to.
 #pragma once
 
 #include <condition_variable>
@@ -31,6 +31,9 @@ public:
         int width = 0, height = 0;   // of that picture
         std::vector<Engine::Vision::TargetState> states;
         std::vector<Engine::Vision::TargetEvent> events;  // since the last Take, in order
+        // The picture searched (RGBA, width x height), so that the screen can show the very
+        // picture the targets were found in: content then sits on the target, never behind it.
+        std::vector<std::uint8_t> pixels;
     };
     // What the searches finished since the last call found; `sequence` 0 when none finished.
     Result Take();

@@ -84,18 +84,19 @@ ArView BuildArView(GameObject& root, const std::string& hint) {
     failure.GetGameObject().SetActive(false);
     view.failurePass = pass;
 
-    auto& session = cameraRect.GetGameObject().AddComponent<ArSession>();
-    session.cameraImage = camera;
-    session.previewPicture = preview;
-    session.standInPicture = DrawnTargetPicture();
-    session.hint = hintRoot.GetGameObject();
-    session.previewBanner = banner.GetGameObject();
-    session.failurePanel = failure.GetGameObject();
-    session.failureText = failureText;
+    // Its fields set before it is enabled: a scene built into a running world starts it at once.
+    auto& session = cameraRect.GetGameObject().AddComponentWith<ArSession>([&](ArSession& s) {
+        s.cameraImage = camera;
+        s.previewPicture = preview;
+        s.standInPicture = DrawnTargetPicture();
+        s.hint = hintRoot.GetGameObject();
+        s.previewBanner = banner.GetGameObject();
+        s.failurePanel = failure.GetGameObject();
+        s.failureText = failureText;
+    });
     view.session = session;
 
-    auto& tracker = layer.GetGameObject().AddComponent<MyImageTracker>();
-    tracker.session = session;
+    auto& tracker = layer.GetGameObject().AddComponentWith<MyImageTracker>([&](MyImageTracker& t) { t.session = session; });
     view.tracker = tracker;
     return view;
 }
@@ -112,10 +113,11 @@ TexturePtr DrawnTargetPicture() {
     using Orvik::MiniGames::Drawn::Over;
     using Orvik::MiniGames::Drawn::RoundedBox;
     const int w = 480, h = 360;
-    SpritePtr sprite = Orvik::MiniGames::Drawn::Picture(w, h, [&](float x, float y) {
+    SpritePtr sprite = Orvik::MiniGames::Drawn::Picture(w, h, [=](float x, float y) {
         Color c = Color::Rgba8(250, 244, 228);
-        c = Over(c, Color::Rgba8(38, 70, 83), Cover(-RoundedBox(x - w / 2.0f, y - h / 2.0f, w / 2.0f - 10, h / 2.0f - 10, 24)) *
-                                                      Cover(RoundedBox(x - w / 2.0f, y - h / 2.0f, w / 2.0f - 24, h / 2.0f - 24, 16)));
+        // A dark frame: inside the outer box, outside the inner one.
+        c = Over(c, Color::Rgba8(38, 70, 83), Cover(RoundedBox(x - w / 2.0f, y - h / 2.0f, w / 2.0f - 10, h / 2.0f - 10, 24)) *
+                                                      (1 - Cover(RoundedBox(x - w / 2.0f, y - h / 2.0f, w / 2.0f - 24, h / 2.0f - 24, 16))));
         c = Over(c, Color::Rgba8(231, 111, 81), Cover(std::hypot(x - 150, y - 150) - 70));
         c = Over(c, Color::Rgba8(42, 157, 143), Cover(RoundedBox(x - 330, y - 150, 70, 70, 10)));
         c = Over(c, Color::Rgba8(233, 196, 106), Cover(std::fabs(x - 240) + std::fabs(y - 270) - 60));

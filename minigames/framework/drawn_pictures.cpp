@@ -66,7 +66,7 @@ const char* SymbolName(int kind) {
 Engine::SpritePtr Tile(Engine::Color colour, int mark, int size) {
     const float side = static_cast<float>(size), half = side / 2, corner = side * 0.18f;
     const Engine::Color light{1, 0.97f, 0.88f, 1};
-    return Picture(size, size, [&](float x, float y) {
+    return Picture(size, size, [=](float x, float y) {
         // Measured upwards from the centre, so that the pin points to the picture's top.
         const float px = x - half, py = half - y;
         // Outside the rounded corners stays transparent.

@@ -31,7 +31,7 @@ Engine::SpritePtr Symbol(int kind, int size = 200);
 // The name a player would give it ("le cercle", "le carré", ...).
 const char* SymbolName(int kind);
 
-// A rounded tile of one colour, shaded a little darker towards its top, with a light mark that
+// A rounded tile of one colour, lit a little towards its top, with a light mark that
 // tells pieces apart: `mark` 0 disc, 1 ring, 2 bar, 3 diamond, 4 a pin pointing up (which shows
 // which way is up when the picture turns), then again.
 Engine::SpritePtr Tile(Engine::Color colour, int mark, int size = 128);

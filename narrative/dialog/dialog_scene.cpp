@@ -133,6 +133,8 @@ void BuildArScene(Engine::Scene& scene, const GameSceneOptions& options) {
     GameObject& root = canvas.GetGameObject();
     Orvik::AR::ArView view = Orvik::AR::BuildArView(root, Orvik::Utility::InterfaceText(scene.GetWorld(), "dialog-ar-hint", "Visez l'image avec la caméra : quelqu'un vous y attend"));
     DialogContent content = BuildContent(scene, root, *view.targetLayer.Get(), true);
+    // A record without a picture to look for still has its speaker, in the camera's middle.
+    view.session->contentWithoutTarget = true;
     // Seen only while the picture is: the speaker, the balloon and the way through it.
     Orvik::AR::MyImageTracker& tracker = *view.tracker.Get();
     tracker.ObjectToActivate = {content.character->GetGameObject(), content.bubble->GetGameObject()};

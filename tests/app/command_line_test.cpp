@@ -144,28 +144,38 @@ TEST(CommandLine, HelpAndInspectStartNothing) {
 
 // Which libraries each command loads, as the dynamic loader reports them (linked or opened
 // later): SDL, its sound mixer and its fonts only where a window opens, curl only where something
-// is fetched, so that --help, the menu or a headless start-up do not spend their first
-// milliseconds loading what they do not use.
+// is fetched, FFmpeg and OpenCV (and the hundreds of libraries behind them) only where a scene
+// shows a camera or a video, so that --help, the menu or a headless start-up do not spend their
+// first milliseconds loading what they do not use.
 TEST(CommandLine, EachCommandLoadsOnlyTheLibrariesItUses) {
     TempDir home;
     struct Libraries {
-        const char* arguments;
+        std::string arguments;
         bool window;
         bool network;
+        bool media;
     };
+    // A video file as the camera: the photo booth decodes it through the media module.
+    const std::string cameraClip = "--camera demo/files/ar/camera.mp4";
     const std::vector<Libraries> cases = {
-        {"--help", false, false},
-        {"--headless --frames 3", false, false},
-        {"--headless --scene Memory --frames 3", false, false},
-        {"check --scenario 2", false, true},
-        {"--frames 3", true, false},
+        {"--help", false, false, false},
+        {"--headless --frames 3", false, false, false},
+        {"--headless --scene Memory --frames 3", false, false, false},
+        {"check --scenario 2", false, true, false},
+        {"--frames 3", true, false, false},
+        {"--headless --scene Photobooth --frames 20 " + cameraClip, false, false, true},
     };
     for (const auto& c : cases) {
         const PlayerRun run = Player(home, c.arguments, "LD_DEBUG=files");
         EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.err.substr(0, 2000);
         for (const char* library : {"file=libSDL2-2.0.so.0", "file=libSDL2_mixer-2.0.so.0", "file=libSDL2_ttf-2.0.so.0"})
             EXPECT_EQ(run.err.find(library) != std::string::npos, c.window) << c.arguments << ": " << library;
-        EXPECT_EQ(run.err.find("file=libcurl.so.4") != std::string::npos, c.network) << c.arguments << ": libcurl";
+        // OpenCV's own dependencies bring a curl of their own where the media libraries are loaded.
+        if (!c.media) {
+            EXPECT_EQ(run.err.find("file=libcurl.so.4") != std::string::npos, c.network) << c.arguments << ": libcurl";
+        }
+        for (const char* library : {"file=libopencv_", "file=libavcodec.so", "file=libavformat.so", "rovanter-media-codecs.so"})
+            EXPECT_EQ(run.err.find(library) != std::string::npos, c.media) << c.arguments << ": " << library;
     }
 }
 

@@ -244,7 +244,7 @@ void MovePuzzleGame::SetBricks(const std::vector<std::map<std::string, std::stri
         layout.blocks.push_back(b);
     }
     if (auto conflict = Rovanter::BrainTeaser::Conflict(layout)) {
-        Refuse("the board cannot be played: " + *conflict);
+        NoteProblem("the board cannot be played: " + *conflict);
         return;
     }
     for (const Block& b : layout.blocks) {
@@ -313,7 +313,7 @@ Rovanter::BrainTeaser::Layout MovePuzzleGame::CurrentLayout() const {
     return layout;
 }
 
-void MovePuzzleGame::Refuse(const std::string& why) {
+void MovePuzzleGame::NoteProblem(const std::string& why) {
     if (!problem) problem = why;
 }
 
@@ -327,9 +327,9 @@ void MovePuzzleGame::InitGameBase() {
     for (auto& item : movableItems)
         if (item) item->Initialize(*this);
     if (!exit)
-        Refuse("the board has no exit zone: no block can ever leave it");
+        NoteProblem("the board has no exit zone: no block can ever leave it");
     else if (movableItems.empty())
-        Refuse("the board has no block to get out");
+        NoteProblem("the board has no block to get out");
     MiniGame::InitGameBase();
 }
 

@@ -130,7 +130,7 @@ public:
     // The board as cells, read from where the blocks are.
     Rovanter::BrainTeaser::Layout CurrentLayout() const;
     // The board cannot be played: the first reason is kept.
-    void Refuse(const std::string& why);
+    void NoteProblem(const std::string& why);
     // No block moves on a board that cannot be played or a scene the configuration refused.
     bool Unplayable() const { return problem.has_value() || IsRefused(); }
     // The block a finger holds or that is still settling: one block moves at a time.

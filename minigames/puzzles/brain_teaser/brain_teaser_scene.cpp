@@ -194,7 +194,7 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, std::
         game.SetBricks(ItemsOf(*layout), "[" + std::to_string(layout->columns) + "," + std::to_string(layout->rows) + "]");
     } else {
         game.SetBricks({}, "[6,6]");
-        game.Refuse("the board's grid cannot be read: " + why);
+        game.NoteProblem("the board's grid cannot be read: " + why);
     }
     Orvik::MiniGames::TemplateOptions t;
     t.tutorialText = std::string(kTutorialText);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "minigames/framework/carried_piece.h"
+#include "minigames/framework/touch_feedback.h"
 #include "narrative/localisation/language_choice.h"
 
 namespace Orvik::MiniGames {
@@ -16,31 +17,6 @@ void Rebuild(const Engine::Ref<Engine::GridLayoutGroup>& grid) {
         if (auto* rt = g->GetComponent<Engine::RectTransform>()) Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
 }
 
-// A short swell of the pot that has just taken a component.
-Engine::Routine Swell(Engine::Ref<Engine::RectTransform> rect) {
-    for (float t = 0; t < 0.25f;) {
-        co_await Engine::NextFrame{};
-        if (!rect) co_return;
-        t += rect->Time().deltaTime;
-        const float k = std::min(t / 0.25f, 1.0f);
-        const float s = 1 + 0.1f * (1 - k) * k * 4;
-        rect->localScale = {s, s, 1};
-    }
-    if (rect) rect->localScale = {1, 1, 1};
-}
-
-// A short shake of what refused the recipe.
-Engine::Routine Shake(Engine::Ref<Engine::RectTransform> rect) {
-    if (!rect) co_return;
-    const Vector2 home = rect->anchoredPosition;
-    for (float t = 0; t < 0.4f;) {
-        co_await Engine::NextFrame{};
-        if (!rect) co_return;
-        t += rect->Time().deltaTime;
-        rect->anchoredPosition = {home.x + 24 * std::sin(t * 60) * (1 - t / 0.4f), home.y};
-    }
-    if (rect) rect->anchoredPosition = home;
-}
 }  // namespace
 
 // --- Data objects ----------------------------------------------------------------------------
@@ -168,7 +144,7 @@ void ComponentButton::Drop(Vector2 screen) {
         }
         // Out of the grid: it is in the pot now.
         GetGameObject().SetActive(false);
-        if (auto* zone = into->GetComponent<Engine::RectTransform>()) game->StartRoutine(Swell(Engine::Ref<Engine::RectTransform>(*zone)));
+        FeedbackOf(into->GetGameObject()).Pop();
     }
     Rebuild(game->componentGrid);
 }
@@ -337,8 +313,9 @@ void CombineGame::CombineComponents() {
         return;
     }
     onCraftFailed.Invoke();
-    if (!slots.empty() && slots.front())
-        if (auto* rt = slots.front()->GetComponent<Engine::RectTransform>()) StartRoutine(Shake(Engine::Ref<Engine::RectTransform>(*rt)));
+    // The pot (or every slot) refuses the mix.
+    for (auto& slot : slots)
+        if (slot) FeedbackOf(slot->GetGameObject()).Shake();
     ResetRecipe();
     AddError();
 }

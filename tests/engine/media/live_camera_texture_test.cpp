@@ -101,11 +101,13 @@ TEST(LiveCameraTexture, WaitsSmallThenShowsTheLatestFrameOnly) {
     EXPECT_EQ(ShownNumber(camera), held);
     camera.Play();
     ASSERT_TRUE(UpdateUntil(camera, [&] { return ShownNumber(camera) != held; }));
-    // Stopped: the device is released and the last picture stays.
+    // Stopped: the device is released soon after (a frame may still be on its way) and the last
+    // picture stays.
     camera.Stop();
-    const int sentAtStop = script.sent;
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(script.sent, sentAtStop);
+    std::this_thread::sleep_for(50ms);
+    const int sentAfterStop = script.sent;
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(script.sent, sentAfterStop);
     EXPECT_EQ(camera.width(), 120);
     EXPECT_FALSE(camera.isPlaying());
 }
@@ -217,6 +219,53 @@ TEST(DeviceCamera, ListsOnlyCaptureDevices) {
     const auto opened = provider.Open(CameraDevice{"nothing", false, {}}, 640, 480, 30);
     EXPECT_FALSE(opened.source);
     EXPECT_EQ(opened.failure, CameraFailure::NoDevice);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+// A device's YUYV pictures come out in their colours, each pixel of a pair with its own
+// brightness, rows read at the device's stride (which may be wider than the picture).
+TEST(DeviceCamera, YuyvPicturesBecomeRgba) {
+    struct Case {
+        const char* name;
+        std::uint8_t y, u, v;
+        std::uint8_t r, g, b;
+    } cases[] = {
+        {"white", 235, 128, 128, 255, 255, 255},
+        {"black", 16, 128, 128, 0, 0, 0},
+        {"red", 81, 90, 240, 255, 0, 0},
+        {"blue", 41, 240, 110, 0, 0, 255},
+    };
+    for (const Case& c : cases) {
+        const int width = 4, height = 2, stride = 12;  // 4 bytes of padding per row
+        std::vector<std::uint8_t> in(static_cast<size_t>(stride * height), 0xEE);
+        for (int row = 0; row < height; ++row)
+            for (int pair = 0; pair < width / 2; ++pair) {
+                std::uint8_t* p = &in[static_cast<size_t>(row * stride + pair * 4)];
+                p[0] = c.y;
+                p[1] = c.u;
+                p[2] = c.y;
+                p[3] = c.v;
+            }
+        std::vector<std::uint8_t> out;
+        YuyvToRgba(in, width, height, stride, out);
+        ASSERT_EQ(out.size(), static_cast<size_t>(width * height * 4));
+        for (size_t i = 0; i < out.size(); i += 4) {
+            EXPECT_NEAR(out[i], c.r, 3) << c.name << " at " << i / 4;
+            EXPECT_NEAR(out[i + 1], c.g, 3) << c.name << " at " << i / 4;
+            EXPECT_NEAR(out[i + 2], c.b, 3) << c.name << " at " << i / 4;
+            EXPECT_EQ(out[i + 3], 255);
+        }
+    }
+    // The two pixels of a pair keep their own brightness.
+    std::vector<std::uint8_t> pair = {16, 128, 235, 128}, out;
+    YuyvToRgba(pair, 2, 1, 4, out);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[4], 255);
 }
 
 }  // namespace

@@ -201,6 +201,20 @@ TEST_F(PointerFixture, InputFieldTakesTypedTextWhileFocused) {
     EXPECT_FALSE(field.isFocused());
 }
 
+// A platform may hand over bytes that are not UTF-8: they are dropped, and the text around them
+// is kept whole, a cut sequence included.
+TEST_F(PointerFixture, InputFieldDropsBytesThatAreNotText) {
+    auto& rect = UI::CreateRect(root, "Field", {0.5f, 0.5f}, {0, 0}, {400, 100});
+    UI::AddImage(rect);
+    auto& field = rect.GetGameObject().AddComponent<InputField>();
+    field.SetText("\xC3" "A\x80z\xE2\x82");
+    EXPECT_EQ(field.text(), "Az");
+    h.Tap(Centre());
+    h.world().input.TextEntered("\xFF" "é");
+    h.Frames(1);
+    EXPECT_EQ(field.text(), "Azé");
+}
+
 TEST_F(PointerFixture, DropdownOpensAListAndPicksAnOption) {
     Button& holder = UI::CreateButton(root, "Lang", "", {0.5f, 0.5f}, {0, 200}, {400, 100});
     (void)holder;
