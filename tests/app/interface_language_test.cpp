@@ -18,6 +18,7 @@
 #include "engine/app/harness.h"
 #include "engine/ui/factory.h"
 #include "minigames/all_games.h"
+#include "minigames/framework/scene_template.h"
 #include "narrative/localisation/content_manager.h"
 #include "narrative/localisation/language_drop_down.h"
 #include "narrative/localisation/string_table.h"
@@ -218,6 +219,23 @@ TEST_F(InterfaceLanguage, EveryGamesSceneAsBuiltSpeaksEnglish) {
     std::ostringstream list;
     for (const std::string& f : french) list << "\n  " << f;
     EXPECT_TRUE(french.empty()) << "French left in the games' English scenes:" << list.str();
+}
+
+// The code game and the written answer share a scene but not a rule: each tutorial tells its own,
+// in the player's language.
+TEST_F(InterfaceLanguage, TheCodeGameAndTheWrittenAnswerEachExplainTheirOwnRule) {
+    struct Case {
+        const char* type;
+        const char* tutorial;
+    };
+    for (const Case c : {Case{"EncodeAnswer", "Touch the field, type your answer on the keyboard and confirm. A wrong answer loses the round."},
+                         Case{"CodeGame", "Decipher the picture, type the answer on the keyboard and confirm. A wrong answer loses the round."}}) {
+        ASSERT_TRUE(world->World().LoadSceneNow(c.type)) << c.type;
+        harness->Frames(2);
+        const auto* refs = Orvik::MiniGames::FindSceneTemplate(world->World());
+        ASSERT_TRUE(refs != nullptr && refs->tutorialText) << c.type;
+        EXPECT_EQ(refs->tutorialText->text, c.tutorial) << c.type;
+    }
 }
 
 TEST_F(InterfaceLanguage, ChoosingALanguageInTheSettingsRefillsEveryLabelOnScreen) {

@@ -143,7 +143,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
 
     Orvik::MiniGames::TemplateOptions t;
     t.tutorialText = std::string(code ? kCodeTutorialText : kTutorialText);
-    t.tutorialTextKey = std::string(kTutorialTextKey);
+    t.tutorialTextKey = std::string(code ? kCodeTutorialTextKey : kTutorialTextKey);
     t.landscape = options.landscape;
     auto parts = Orvik::MiniGames::BuildSceneTemplate(root, game, t);
     parts.popups->tutoPopup->mustBeDisplayedOnAwake = true;
