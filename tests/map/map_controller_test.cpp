@@ -279,8 +279,19 @@ TEST_F(MapFixture, ATrackReplayedByGpsdMovesThePlayerAndOpensTheStageItReaches) 
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     location.SetSource(nullptr);
+    // gpsfake may be caught between starting its gpsd and handling the signal; a busy machine
+    // has seen it ignore the request, so it gets a few seconds and then the group is killed.
     ::kill(-pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
+    const auto asked = std::chrono::steady_clock::now();
+    while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(5)) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(-pid, SIGKILL);  // its gpsd, should it outlive gpsfake
     std::filesystem::remove(track);
     EXPECT_EQ(Stage(1).Status, StageStatus::InRange);
     ASSERT_GE(latitudes.size(), 3u) << "the player marker followed the track";
