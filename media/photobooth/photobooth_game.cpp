@@ -47,6 +47,7 @@ void PhotomatonController::StartCamera(bool front) {
     webcamTexture.reset();
     if (cameraDisplay) webcamTexture = WebcamHelper::SetCameraDevice(*cameraDisplay, front);
     if (!webcamTexture) {
+        if (cameraDisplay) cameraDisplay->SetEnabled(false);  // no picture: the window stays dark
         ShowCameraProblem(Engine::CameraFailure::NoDevice);
         return;
     }

@@ -83,6 +83,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     window.GetGameObject().AddComponent<Mask>();
     RawImage& live = UI::CreateRect(window.GetGameObject(), "CameraDisplay").GetGameObject().AddComponent<RawImage>();
     live.raycastTarget = false;
+    live.SetEnabled(false);  // shown once the camera's real pictures come
     game.cameraDisplay = live;
     RectTransform& frame = UI::CreateRect(shot, "Frame", {0.5f, 0.5f}, windowAt, windowSize + Vector2{80, 80});
     UI::AddImage(frame, Color::White(), FramePicture(static_cast<int>(windowSize.x + 80) / 2, static_cast<int>(windowSize.y + 80) / 2))

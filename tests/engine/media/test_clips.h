@@ -31,14 +31,14 @@ inline bool RunTool(std::vector<std::string> args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-struct ClipSpec {
+struct ClipRecipe {
     std::string colour = "red";
     int width = 64, height = 48, fps = 10, frames = 12;
     bool sound = false;
     std::string codec = "mpeg4";
 };
 
-inline bool MakeClip(const std::filesystem::path& out, const ClipSpec& c) {
+inline bool MakeClip(const std::filesystem::path& out, const ClipRecipe& c) {
     std::vector<std::string> args = {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
                                      "color=c=" + c.colour + ":size=" + std::to_string(c.width) + "x" + std::to_string(c.height) +
                                          ":rate=" + std::to_string(c.fps)};

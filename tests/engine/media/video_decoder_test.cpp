@@ -11,7 +11,7 @@ namespace {
 
 struct ColourCase {
     const char* name;
-    ClipSpec clip;
+    ClipRecipe clip;
     std::uint8_t r, g, b;
 };
 
@@ -118,9 +118,9 @@ TEST(VideoDecoder, ATruncatedClipEndsEarlyWithoutCrashing) {
 TEST(VideoDecoder, DecodesTheSoundTrackToItsLength) {
     RovanterTest::TempDir dir;
     const auto file = dir.Path() / "talk.mp4";
-    ClipSpec spec{"red", 32, 32, 10, 20};
-    spec.sound = true;
-    ASSERT_TRUE(MakeClip(file, spec));
+    ClipRecipe talk{"red", 32, 32, 10, 20};
+    talk.sound = true;
+    ASSERT_TRUE(MakeClip(file, talk));
     auto decoder = VideoDecoder::Open(file);
     ASSERT_TRUE(decoder);
     EXPECT_TRUE(decoder->HasSound());

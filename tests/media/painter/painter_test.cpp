@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/app/harness.h"
+#include "engine/app/sdl_backend.h"
 #include "engine/media/gallery.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/event_system.h"
@@ -190,6 +191,74 @@ TEST_F(PainterScene, TheSolverWinsThroughTouches) {
     EXPECT_TRUE(Rovanter::Painter::Solve(h));
     h.Seconds(1.0f);
     EXPECT_EQ(game->State(), GameState::WIN);
+}
+
+// What the window shows of the page is the same before and after a bake: the stamps drawn by the
+// renderer and the stamps drawn into the page agree in place, size and colour.
+TEST(PainterOnScreen, BakingLooksTheSameOnScreen) {
+    RovanterTest::TempDir dir;
+    Engine::World world;
+    Engine::SdlBackendOptions o;
+    o.windowWidth = 360;
+    o.windowHeight = 640;
+    o.vsync = false;
+    o.software = true;
+    o.frameLimit = false;
+    o.fixedFrameSeconds = 1.0f / 60;
+    auto backend = Engine::SdlBackend::Create(world, o);
+    ASSERT_TRUE(backend) << "no offscreen window";
+    Engine::UISystem::Install(world);
+    Engine::Harness h(world);
+    h.afterFrame = [&](Engine::World& w) { backend->Present(w); };
+    world.RegisterScene({"Painter", "", [](Engine::Scene& s) { Rovanter::Painter::BuildScene(s, {"Painter", false}); }});
+    ASSERT_TRUE(world.LoadSceneNow("Painter"));
+    h.Seconds(0.3f);
+    h.Tap(Orvik::MiniGames::FindSceneTemplate(world)->play->GetGameObject());
+    h.Seconds(0.5f);
+    auto* game = world.FindObjectOfType<Painter>();
+    ASSERT_NE(game, nullptr);
+    const Engine::Rect r = game->surface->GetGameObject().GetComponent<Engine::RectTransform>()->WorldRect();
+    // Strokes in three colours across the page, the eraser over one of them.
+    for (int pot : {0, 3, 4}) {
+        h.Tap(game->colorPots[static_cast<size_t>(pot)]->GetGameObject());
+        const float v = 0.25f + 0.2f * static_cast<float>(pot % 3);
+        h.Press({r.x + 0.15f * r.width, r.y + v * r.height});
+        for (int i = 0; i <= 30; ++i) {
+            h.MoveTo({r.x + (0.15f + 0.7f * static_cast<float>(i) / 30) * r.width, r.y + v * r.height});
+            h.Frames(1);
+        }
+        h.Release();
+        h.Frames(1);
+    }
+    ASSERT_GT(game->LiveStampObjects(), 60);
+    const auto shoot = [&] {
+        backend->KeepNextFrame();
+        h.Frames(1);
+        return backend->KeptFrame();
+    };
+    const Engine::Screenshot before = shoot();
+    game->SaveTexture();
+    h.Frames(1);
+    ASSERT_EQ(game->LiveStampObjects(), 0);
+    const Engine::Screenshot after = shoot();
+    ASSERT_EQ(before.width, after.width);
+    // The page's pixels in the window (y down), inside its edge.
+    const float sx = static_cast<float>(before.width) / static_cast<float>(world.screen.width);
+    const float sy = static_cast<float>(before.height) / static_cast<float>(world.screen.height);
+    int compared = 0, close = 0, far = 0;
+    for (int y = static_cast<int>((static_cast<float>(world.screen.height) - r.y - r.height) * sy) + 2;
+         y < static_cast<int>((static_cast<float>(world.screen.height) - r.y) * sy) - 2; ++y)
+        for (int x = static_cast<int>(r.x * sx) + 2; x < static_cast<int>((r.x + r.width) * sx) - 2; ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(before.width) + static_cast<size_t>(x)) * 4;
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(before.rgba[i + static_cast<size_t>(c)]) - int(after.rgba[i + static_cast<size_t>(c)])));
+            ++compared;
+            close += d <= 40;
+            far += d > 120;
+        }
+    ASSERT_GT(compared, 10000);
+    EXPECT_GT(close, compared * 97 / 100) << "the baked page looks as the stamps did";
+    EXPECT_LT(far, compared / 100);
 }
 
 }  // namespace

@@ -253,6 +253,9 @@ TEST(Photobooth, WithoutACameraTheBoothSaysSoAndGoesOn) {
         }
         ASSERT_TRUE(b.game->cameraMessage->GetGameObject().ActiveInHierarchy()) << c.name;
         EXPECT_NE(b.game->cameraMessage->text.find(c.says), std::string::npos) << c.name << ": " << b.game->cameraMessage->text;
+        if (std::string(c.name) != "gone_mid_scene") {
+            EXPECT_FALSE(b.game->cameraDisplay->IsEnabled()) << c.name << ": no blank picture in the window";
+        }
         EXPECT_TRUE(b.refs.passButton && b.refs.passButton->GetGameObject().ActiveInHierarchy()) << c.name;
         ASSERT_TRUE(b.h->Tap(b.game->takeButton->GetGameObject())) << c.name;
         ASSERT_TRUE(b.game->IsShowingPhoto()) << c.name;
