@@ -11,6 +11,7 @@
 #include "map/map_settings.h"
 #include "progress/scenario_events.h"
 #include "ui/orientation_controller.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::Map {
 using namespace Engine;
@@ -96,7 +97,7 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     Image& picture = UI::AddImage(pictureRect, Color::White());
     picture.preserveAspect = true;
     panel.Image = picture;
-    Button& close = UI::CreateButton(panelRect.GetGameObject(), "Close", "Fermer", {0.5f, 0}, {0, 260}, {560, 170}, Color::Rgba8(30, 110, 240));
+    Button& close = UI::CreateButton(panelRect.GetGameObject(), "Close", Orvik::Utility::InterfaceText(scene.GetWorld(), "map-close", "Fermer"), {0.5f, 0}, {0, 260}, {560, 170}, Color::Rgba8(30, 110, 240));
     UI::Rounded(*close.GetComponent<Image>(), 60);
     close.onClick.AddConfiguredListener([p = Ref<DisplayBetweenPOIContent>(panel)] {
         if (p) p->HideSubPOIContent();
@@ -116,7 +117,7 @@ void BuildNotLocalizedScene(Engine::Scene& scene, const GameSceneOptions& option
     OrientScene(canvas, options.landscape ? ScreenOrientation::Landscape : ScreenOrientation::Portrait);
     UI::AddImage(UI::CreateFill(root, "Background"), Color::Rgba8(238, 234, 222));
     RectTransform& title = UI::CreateRect(root, "Title", {0.5f, 1}, {0, -130}, {1400, 140});
-    UI::AddText(title, "Les étapes", 84, TextAnchor::MiddleCenter, Color::Rgba8(50, 60, 40));
+    UI::AddText(title, Orvik::Utility::InterfaceText(scene.GetWorld(), "map-stages-title", "Les étapes"), 84, TextAnchor::MiddleCenter, Color::Rgba8(50, 60, 40));
     RectTransform& caption = UI::CreateRect(root, "Caption", {0.5f, 1}, {0, -300}, {1350, 180});
     Text& captionText = UI::AddText(caption, "", 46, TextAnchor::MiddleCenter, Color::Rgba8(70, 70, 70));
     RectTransform& list = UI::CreateRect(root, "Stages", {0.5f, 1}, {0, -1150}, {1300, 1500});

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 
@@ -70,6 +73,11 @@ bool World::LoadSceneNow(std::string_view nameOrPath) {
     for (auto& s : scenes_) UnloadScene(*s);
     scenes_.clear();
     active_ = nullptr;
+#if defined(__GLIBC__)
+    // The scene left took its pictures and sounds with it; without a trim the allocator keeps
+    // the freed pages, and a phone's memory would hold every scene's peak for the whole walk.
+    ::malloc_trim(0);
+#endif
 
     auto scene = std::make_unique<Scene>(*this, definition.name, definition.path);
     Scene& s = *scene;

@@ -7,6 +7,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/scene_template.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::Painter {
 namespace {
@@ -93,7 +94,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     eraser.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->OnEraserClicked();
     });
-    Button& finish = Tool(tools.GetGameObject(), "Finish", "Terminer", {0.5f, 0.5f}, wide ? Vector2{0, toolsRow - 380} : Vector2{405, toolsRow},
+    Button& finish = Tool(tools.GetGameObject(), "Finish", Orvik::Utility::InterfaceText(scene.GetWorld(), "painter-finish", "Terminer").c_str(), {0.5f, 0.5f}, wide ? Vector2{0, toolsRow - 380} : Vector2{405, toolsRow},
                           {360, 150}, Color::Rgba8(60, 150, 90));
     finish.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->OnFinishPainting();

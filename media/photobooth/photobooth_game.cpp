@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "media/photobooth/photobooth_game.h"
 #include "minigames/framework/camera_helpers.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Orvik::Photomaton {
 namespace {
@@ -58,7 +59,9 @@ void PhotomatonController::StartCamera(bool front) {
 void PhotomatonController::ShowCameraProblem(Engine::CameraFailure failure) {
     if (!cameraMessage) return;
     cameraMessage->GetGameObject().SetActive(failure != Engine::CameraFailure::None);
-    cameraMessage->text = CameraProblemText(failure) + "\nVous pouvez tout de même prendre le cadre en photo, ou passer l'épreuve.";
+    cameraMessage->text = CameraProblemText(GetWorld(), failure) + "\n" +
+                          Orvik::Utility::InterfaceText(GetWorld(), "photobooth-camera-fallback",
+                                                        "Vous pouvez tout de même prendre le cadre en photo, ou passer l'épreuve.");
 }
 
 void PhotomatonController::OnUpdate() {

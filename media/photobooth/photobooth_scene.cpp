@@ -7,6 +7,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/scene_template.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::Photobooth {
 namespace {
@@ -90,7 +91,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         .raycastTarget = false;
     RectTransform& banner = UI::CreateRect(shot, "Banner", {0.5f, 0.5f}, windowAt + Vector2{0, -windowSize.y / 2 - 10}, {760, 110});
     UI::Rounded(UI::AddImage(banner, kGold), 50).raycastTarget = false;
-    UI::AddText(UI::CreateFill(banner.GetGameObject(), "Caption", 8), "Souvenir de la promenade", 54, TextAnchor::MiddleCenter,
+    UI::AddText(UI::CreateFill(banner.GetGameObject(), "Caption", 8), Orvik::Utility::InterfaceText(scene.GetWorld(), "photobooth-caption", "Souvenir de la promenade"), 54, TextAnchor::MiddleCenter,
                 Color::Rgba8(60, 40, 20));
 
     RectTransform& message = UI::CreateRect(shot, "CameraMessage", {0.5f, 0.5f}, windowAt, windowSize - Vector2{160, 0});
@@ -111,7 +112,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         if (g && g->State() == GameState::PLAY) g->OnTakePhoto();
     });
     game.takeButton = take;
-    Button& turn = Action(controls.GetGameObject(), "SwitchCamera", "Changer de caméra", takeAnchor,
+    Button& turn = Action(controls.GetGameObject(), "SwitchCamera", Orvik::Utility::InterfaceText(scene.GetWorld(), "photobooth-switch-camera", "Changer de caméra").c_str(), takeAnchor,
                           wide ? Vector2{-230, -330} : Vector2{450, 190}, {380, 130}, Color::Rgba8(72, 96, 150));
     turn.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->SwitchCamera();

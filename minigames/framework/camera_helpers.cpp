@@ -9,6 +9,7 @@
 #include "engine/media/camera_service.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/rect_transform.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Orvik::Photomaton {
 
@@ -139,6 +140,19 @@ std::string CameraProblemText(Engine::CameraFailure failure) {
         case Engine::CameraFailure::None: break;
     }
     return {};
+}
+
+std::string CameraProblemText(Engine::World& world, Engine::CameraFailure failure) {
+    const char* key = "";
+    switch (failure) {
+        case Engine::CameraFailure::NoDevice: key = "camera-none"; break;
+        case Engine::CameraFailure::Refused: key = "camera-refused"; break;
+        case Engine::CameraFailure::OpenFailed: key = "camera-open-failed"; break;
+        case Engine::CameraFailure::NoFrame: key = "camera-no-frame"; break;
+        case Engine::CameraFailure::Lost: key = "camera-lost"; break;
+        case Engine::CameraFailure::None: return {};
+    }
+    return Orvik::Utility::InterfaceText(world, key, CameraProblemText(failure));
 }
 
 std::string SavedText(const Engine::SavedPicture& saved) {

@@ -78,6 +78,8 @@ bool FollowCameraPicture(Engine::RawImage& display, const Engine::LiveCameraText
 
 // What the player reads when the camera shows nothing, by the reason.
 std::string CameraProblemText(Engine::CameraFailure failure);
+// The same in the player's interface language.
+std::string CameraProblemText(Engine::World& world, Engine::CameraFailure failure);
 // "Photo enregistrée dans <folder>" and the like.
 std::string SavedText(const Engine::SavedPicture& saved);
 

@@ -131,7 +131,7 @@ void BuildArScene(Engine::Scene& scene, const GameSceneOptions& options) {
     using namespace Engine;
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
-    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, "Visez l'image avec la caméra : quelqu'un vous y attend");
+    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, Orvik::Utility::InterfaceText(scene.GetWorld(), "dialog-ar-hint", "Visez l'image avec la caméra : quelqu'un vous y attend"));
     DialogContent content = BuildContent(scene, root, *view.targetLayer.Get(), true);
     // A record without a picture to look for still has its speaker, in the camera's middle.
     view.session->contentWithoutTarget = true;

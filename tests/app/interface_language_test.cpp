@@ -18,6 +18,7 @@
 #include "engine/app/harness.h"
 #include "engine/ui/factory.h"
 #include "minigames/all_games.h"
+#include "minigames/framework/scene_template.h"
 #include "narrative/localisation/content_manager.h"
 #include "narrative/localisation/language_drop_down.h"
 #include "narrative/localisation/string_table.h"
@@ -107,12 +108,13 @@ class InterfaceLanguage : public ::testing::Test {
         ASSERT_TRUE(manager->LoadNow());
         ASSERT_EQ(manager->ActualLanguage(), language);
     }
-    // Every label under the named objects (hidden ones too: popups not open yet) that reads French.
+    // Every label under the named objects (hidden ones too: popups not open yet) that reads French;
+    // with no names, every label of the world.
     std::vector<std::string> FrenchLabels(const std::set<std::string>& roots) {
         std::vector<std::string> found;
         for (Engine::Text* t : world->World().FindObjectsOfType<Engine::Text>(true))
             // A language is offered under its own name ("Français") whatever the interface speaks.
-            if (Under(&t->GetGameObject(), roots) && !Under(&t->GetGameObject(), {"LanguageChoice"}) && (LooksFrench(t->text) || frenchOnly.count(t->text)))
+            if ((roots.empty() || Under(&t->GetGameObject(), roots)) && !Under(&t->GetGameObject(), {"LanguageChoice"}) && (LooksFrench(t->text) || frenchOnly.count(t->text)))
                 found.push_back(PathOf(&t->GetGameObject()) + ": " + t->text);
         return found;
     }
@@ -187,8 +189,9 @@ TEST_F(InterfaceLanguage, NoInterfaceTextIsLeftInFrench) {
     EXPECT_TRUE(french.empty()) << "French left in the English interface:" << list.str();
 }
 
-// Each game's scene as built, in English: its template, tutorial included, speaks English.
-TEST_F(InterfaceLanguage, EveryGamesTemplateAndTutorialSpeakEnglish) {
+// Each game's scene as built, in English: its template, tutorial included, and everything the game
+// builds itself (titles, buttons, placeholders, notices, hidden pages too) speak English.
+TEST_F(InterfaceLanguage, EveryGamesSceneAsBuiltSpeaksEnglish) {
     std::vector<std::string> french;
     for (const SceneTypeInfo& type : AllGames().SceneTypes()) {
         if (!world->World().LoadSceneNow(type.type)) {
@@ -196,11 +199,43 @@ TEST_F(InterfaceLanguage, EveryGamesTemplateAndTutorialSpeakEnglish) {
             continue;
         }
         harness->Frames(2);
-        for (const std::string& f : FrenchLabels({"SceneTemplate"})) french.push_back(type.type + ": " + f);
+        for (const std::string& f : FrenchLabels({})) {
+            // The scenario's own words a scene is built with until its record fills them (a
+            // sample question, its answers, a speaker, a recipe) are content, in the scenario's
+            // language; so are the accented letters of the answer keyboard, and the piano's note
+            // names, which match the score the scenario draws.
+            const std::string path = f.substr(0, f.find(": "));
+            const std::string name = path.substr(path.rfind('/') + 1);
+            const std::string text = f.substr(path.size() + 2);
+            static const std::set<std::string> content{"Question", "Speaker", "AnswerText", "Target", "NavigationText"};
+            const bool answer = path.find("/Answers/") != std::string::npos || path.find("/Narration/") != std::string::npos ||
+                                path.find("/Question/") != std::string::npos;
+            const bool letter = path.find("/Keyboard/") != std::string::npos && text.size() <= 2;
+            const bool note = type.type.rfind("PianoGame", 0) == 0 && name == "Name";
+            if (content.count(name) || answer || letter || note) continue;
+            french.push_back(type.type + ": " + f);
+        }
     }
     std::ostringstream list;
     for (const std::string& f : french) list << "\n  " << f;
-    EXPECT_TRUE(french.empty()) << "French left in the games' English templates:" << list.str();
+    EXPECT_TRUE(french.empty()) << "French left in the games' English scenes:" << list.str();
+}
+
+// The code game and the written answer share a scene but not a rule: each tutorial tells its own,
+// in the player's language.
+TEST_F(InterfaceLanguage, TheCodeGameAndTheWrittenAnswerEachExplainTheirOwnRule) {
+    struct Case {
+        const char* type;
+        const char* tutorial;
+    };
+    for (const Case c : {Case{"EncodeAnswer", "Touch the field, type your answer on the keyboard and confirm. A wrong answer loses the round."},
+                         Case{"CodeGame", "Decipher the picture, type the answer on the keyboard and confirm. A wrong answer loses the round."}}) {
+        ASSERT_TRUE(world->World().LoadSceneNow(c.type)) << c.type;
+        harness->Frames(2);
+        const auto* refs = Orvik::MiniGames::FindSceneTemplate(world->World());
+        ASSERT_TRUE(refs != nullptr && refs->tutorialText) << c.type;
+        EXPECT_EQ(refs->tutorialText->text, c.tutorial) << c.type;
+    }
 }
 
 TEST_F(InterfaceLanguage, ChoosingALanguageInTheSettingsRefillsEveryLabelOnScreen) {

@@ -4,6 +4,7 @@
 #include "engine/ui/factory.h"
 #include "minigames/action/mirror/mirror_game.h"
 #include "minigames/framework/scene_template.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::Mirror {
 namespace {
@@ -101,7 +102,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     RectTransform& angle = UI::CreateRect(strip.GetGameObject(), "Angle", {0.5f, 1}, {0, 50}, {400, 70});
     game.RotationText = UI::AddText(angle, "", 52, TextAnchor::MiddleCenter, Color::Rgba8(200, 240, 255));
 
-    Button& finish = UI::CreateButton(root, "EndPointButton", "Ouvrir la porte", {0.5f, 0}, {0, 480}, {640, 150},
+    Button& finish = UI::CreateButton(root, "EndPointButton", Orvik::Utility::InterfaceText(scene.GetWorld(), "mirror-open-door", "Ouvrir la porte"), {0.5f, 0}, {0, 480}, {640, 150},
                                       Color::Rgba8(240, 190, 70), Color::Rgba8(40, 30, 20));
     UI::Rounded(*finish.GetComponent<Image>(), 60);
     finish.onClick.AddConfiguredListener([g = Ref<MirrorGame>(game)] {

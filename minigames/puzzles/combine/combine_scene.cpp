@@ -6,6 +6,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/combine/combine_game.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::Combine {
 namespace {
@@ -129,7 +130,7 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, int s
     }
 
     // The combine and empty buttons.
-    Button& combine = UI::CreateButton(root, "Combine", "Mélanger", {0.5f, 0.5f}, {180, -130}, {560, 150}, Color::Rgba8(200, 120, 40));
+    Button& combine = UI::CreateButton(root, "Combine", Orvik::Utility::InterfaceText(scene.GetWorld(), "combine-mix", "Mélanger"), {0.5f, 0.5f}, {180, -130}, {560, 150}, Color::Rgba8(200, 120, 40));
     combine.onClick.AddConfiguredListener([g = Ref<CombineGame>(game)] {
         if (g) g->CombineComponents();
     });

@@ -86,6 +86,7 @@ inline constexpr std::string_view kTutorialText =
 inline constexpr std::string_view kCodeTutorialText =
     "Déchiffrez l'image, tapez la réponse avec le clavier puis validez. Une mauvaise réponse fait perdre la manche.";
 inline constexpr std::string_view kTutorialTextKey = "text-tutorial-encodeanswer";
+inline constexpr std::string_view kCodeTutorialTextKey = "text-tutorial-codegame";
 // A scene's choice of comparison: the word "strict" keeps the exact form.
 inline constexpr std::string_view kMatchingKey = "matching-encodeanswer";
 

@@ -9,6 +9,7 @@
 #include "minigames/framework/stretch.h"
 #include "minigames/puzzles/encode_answer/answer_game.h"
 #include "minigames/puzzles/encode_answer/on_screen_keyboard.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::EncodeAnswer {
 namespace {
@@ -106,7 +107,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     fieldRect.anchoredPosition.x = -(380 + 20) / 2.f;
     UI::Rounded(UI::AddImage(fieldRect, Color::White()), 40);
     RectTransform& placeholderRect = UI::CreateFill(fieldRect.GetGameObject(), "Placeholder", 40);
-    Text& placeholder = UI::AddText(placeholderRect, "Touchez ici pour répondre…", 50, TextAnchor::MiddleLeft, Color::Rgba8(140, 140, 150));
+    Text& placeholder = UI::AddText(placeholderRect, Orvik::Utility::InterfaceText(scene.GetWorld(), "answer-placeholder", "Touchez ici pour répondre…"), 50, TextAnchor::MiddleLeft, Color::Rgba8(140, 140, 150));
     placeholder.fontStyle = FontStyle::Italic;
     Text& typed = UI::AddText(UI::CreateFill(fieldRect.GetGameObject(), "Text", 40), "", 60, TextAnchor::MiddleLeft, kInk);
     typed.wrap = false;
@@ -142,7 +143,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
 
     Orvik::MiniGames::TemplateOptions t;
     t.tutorialText = std::string(code ? kCodeTutorialText : kTutorialText);
-    t.tutorialTextKey = std::string(kTutorialTextKey);
+    t.tutorialTextKey = std::string(code ? kCodeTutorialTextKey : kTutorialTextKey);
     t.landscape = options.landscape;
     auto parts = Orvik::MiniGames::BuildSceneTemplate(root, game, t);
     parts.popups->tutoPopup->mustBeDisplayedOnAwake = true;

@@ -7,6 +7,7 @@
 #include "minigames/framework/stretch.h"
 #include "minigames/framework/touch_feedback.h"
 #include "minigames/puzzles/multiple_choice_text/multiple_choice_text_game.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::MultipleChoice {
 namespace {
@@ -14,7 +15,7 @@ using namespace Engine;
 constexpr Color kInk = Color::Rgba8(40, 34, 30);
 constexpr Color kPaper = Color::Rgba8(248, 242, 228);
 
-MCT_ReactionPage& ReactionPage(GameObject& root, const char* name, const char* title, Color accent, const char* control,
+MCT_ReactionPage& ReactionPage(GameObject& root, const char* name, const std::string& title, Color accent, const std::string& control,
                                const GameSceneOptions& options) {
     RectTransform& page = UI::CreateFill(root, name, 60);
     page.SetOffsets({60, 60}, {-60, -240});
@@ -87,8 +88,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         return answer;
     };
 
-    auto& right = ReactionPage(root, "CorrectInteractionPage", "Bien vu !", Color::Rgba8(70, 160, 90), "Continuer", options);
-    auto& wrong = ReactionPage(root, "IncorrectInteractionPage", "Raté…", Color::Rgba8(200, 80, 70), "Réessayer", options);
+    auto& right = ReactionPage(root, "CorrectInteractionPage", Orvik::Utility::InterfaceText(scene.GetWorld(), "choice-right", "Bien vu !"), Color::Rgba8(70, 160, 90), Orvik::Utility::InterfaceText(scene.GetWorld(), "choice-continue", "Continuer"), options);
+    auto& wrong = ReactionPage(root, "IncorrectInteractionPage", Orvik::Utility::InterfaceText(scene.GetWorld(), "choice-wrong", "Raté…"), Color::Rgba8(200, 80, 70), Orvik::Utility::InterfaceText(scene.GetWorld(), "choice-retry", "Réessayer"), options);
     right.control->onClick.AddConfiguredListener([g = Ref<MultipleChoiceTextController>(game)] {
         if (g) g->ContinueAfterRightAnswer();
     });
