@@ -1,8 +1,5 @@
 // The executable's side of the media module: finding and opening it, and VideoDecoder forwarding
-// to it. Test executables link the real classes instead of this
-// file.
-#include <unistd.h>
-
+// to it. Test executables link the real classes instead of this file.
 #include <mutex>
 #include <system_error>
 
@@ -19,12 +16,15 @@ struct Api {
 };
 
 // The module beside the running executable: the place the build and the package put it. The
-// path comes from the kernel, never from the command line or the environment.
-std::string ModulePath() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || self.empty()) return kFileName;  // not found: dlopen says so, naming the file
-    return (self.parent_path() / kFileName).string();
+// path comes from the kernel, never from the command line or the environment; empty when the
+// kernel does not say (a bare file name would have the loader search its environment's paths).
+const std::string& ModulePath() {
+    static const std::string path = [] {
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec || !self.is_absolute() ? std::string() : (self.parent_path() / kFileName).string();
+    }();
+    return path;
 }
 
 std::string Bind(void* handle, Api& api) {
@@ -37,21 +37,20 @@ std::string Bind(void* handle, Api& api) {
 }
 
 LazyLibrary<Api>& Library() {
-    static const std::string path = ModulePath();
-    static LazyLibrary<Api> library(path.c_str(), Bind);
+    static LazyLibrary<Api> library(ModulePath().c_str(), Bind);
     return library;
 }
 
 }  // namespace
 
 const Table* IfLoaded() {
-    const Api* api = Library().IfLoaded();
+    const Api* api = ModulePath().empty() ? nullptr : Library().IfLoaded();
     return api ? api->table : nullptr;
 }
 
 const Table* Load(std::string* why) {
-    std::string error;
-    const Api* api = Library().Load(&error);
+    std::string error = std::string("cannot tell where the running executable is, to open ") + kFileName + " beside it";
+    const Api* api = ModulePath().empty() ? nullptr : Library().Load(&error);
     if (api == nullptr) {
         static std::once_flag said;
         std::call_once(said, [&] { Log::Warning("[Media] no video decoding and no image targets: " + error); });

@@ -4,21 +4,22 @@
 #include "engine/media/media_codecs.h"
 
 namespace Engine::MediaCodecs {
-namespace {
 
-// The module's objects behind the table's handles.
-struct VideoObject {
+// The objects behind the table's handles; only the module knows what they hold.
+struct Video {
     std::unique_ptr<VideoDecoder> decoder;
 };
-struct TrackerObject {
-    explicit TrackerObject(const Vision::TrackerSettings& s) : tracker(s) {}
+struct Tracker {
+    explicit Tracker(const Vision::TrackerSettings& s) : tracker(s) {}
     Vision::ImageTargetTracker tracker;
 };
 
-VideoDecoder& D(Video* v) { return *reinterpret_cast<VideoObject*>(v)->decoder; }
-const VideoDecoder& D(const Video* v) { return *reinterpret_cast<const VideoObject*>(v)->decoder; }
-Vision::ImageTargetTracker& T(Tracker* t) { return reinterpret_cast<TrackerObject*>(t)->tracker; }
-const Vision::ImageTargetTracker& T(const Tracker* t) { return reinterpret_cast<const TrackerObject*>(t)->tracker; }
+namespace {
+
+VideoDecoder& D(Video* v) { return *v->decoder; }
+const VideoDecoder& D(const Video* v) { return *v->decoder; }
+Vision::ImageTargetTracker& T(Tracker* t) { return t->tracker; }
+const Vision::ImageTargetTracker& T(const Tracker* t) { return t->tracker; }
 
 Table MakeTable() {
     Table t;
@@ -26,9 +27,9 @@ Table MakeTable() {
     t.videoOpen = [](const std::filesystem::path& path, std::string* error, int maxSide) -> Video* {
         auto decoder = VideoDecoder::Open(path, error, maxSide);
         if (!decoder) return nullptr;
-        return reinterpret_cast<Video*>(new VideoObject{std::move(decoder)});
+        return new Video{std::move(decoder)};
     };
-    t.videoClose = [](Video* v) { delete reinterpret_cast<VideoObject*>(v); };
+    t.videoClose = [](Video* v) { delete v; };
     t.videoWidth = [](const Video* v) { return D(v).Width(); };
     t.videoHeight = [](const Video* v) { return D(v).Height(); };
     t.videoFrameRate = [](const Video* v) { return D(v).FrameRate(); };
@@ -41,8 +42,8 @@ Table MakeTable() {
         return D(v).DecodeSound(rate, maxSeconds, error);
     };
 
-    t.trackerNew = [](const Vision::TrackerSettings& s) { return reinterpret_cast<Tracker*>(new TrackerObject(s)); };
-    t.trackerDelete = [](Tracker* tr) { delete reinterpret_cast<TrackerObject*>(tr); };
+    t.trackerNew = [](const Vision::TrackerSettings& s) { return new Tracker(s); };
+    t.trackerDelete = [](Tracker* tr) { delete tr; };
     t.trackerAddTarget = [](Tracker* tr, std::string name, const Vision::PixelView& picture, std::string* error) {
         const int index = T(tr).AddTarget(std::move(name), picture);
         if (error) *error = T(tr).LastError();
