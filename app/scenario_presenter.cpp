@@ -72,13 +72,16 @@ void ScenarioPresenter::Problem(const std::string& message) {
 
 void ScenarioPresenter::ShowPending() {
     if (pending_.empty()) return;
-    std::string text;
-    for (const std::string& message : pending_) text += (text.empty() ? "" : "\n") + ("\u2022 " + message);
+    // The messages are the author's and the developer's, in English: they are in the log. The
+    // player reads what it means for the walk, in the interface's language.
     const bool many = pending_.size() > 1;
     pending_.clear();
     auto tr = [this](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world_, key, builtIn); };
     ShowNotice(many ? tr("problems-title", "Des problèmes dans ce parcours") : tr("problem-title", "Un problème dans ce parcours"),
-               tr("problem-goes-on", "Le parcours continue.") + "\n" + text, nullptr);
+               (many ? tr("problems-skipped", "Des parties de ce parcours n'ont pas pu être jouées.")
+                     : tr("problem-skipped", "Une partie de ce parcours n'a pas pu être jouée.")) +
+                   "\n" + tr("problem-goes-on", "Le parcours continue."),
+               nullptr);
 }
 
 ::InfoPopup* ScenarioPresenter::Notice() {
@@ -115,10 +118,13 @@ void ScenarioPresenter::ShowNotice(const std::string& title, const std::string& 
         canvas->referenceResolution =
             world_.screen.orientation == ScreenOrientation::Landscape ? Canvas::kLandscape : Canvas::kPortrait;
     // A notice still open keeps its answer: the new text is added to it.
-    if (popup->GetGameObject().ActiveSelf() && popup->Description)
-        popup->DisplayInfoPopup(title, popup->Description->text + "\n" + text);
-    else
+    if (popup->GetGameObject().ActiveSelf() && popup->Description) {
+        // The same words twice say nothing more.
+        const std::string& shown = popup->Description->text;
+        if (shown.find(text) == std::string::npos) popup->DisplayInfoPopup(title, shown + "\n" + text);
+    } else {
         popup->DisplayInfoPopup(title, text);
+    }
     if (onClosed) {
         auto before = std::move(onNoticeClosed_);
         onNoticeClosed_ = [before = std::move(before), onClosed = std::move(onClosed)] {

@@ -12,15 +12,16 @@ namespace Rovanter {
 namespace {
 using namespace Engine;
 
-std::string StatusText(StageStatus status) {
+std::string StatusText(World& world, StageStatus status) {
+    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world, key, builtIn); };
     switch (status) {
-        case StageStatus::Locked: return "verrouillée";
-        case StageStatus::NotSolved: return "à faire";
-        case StageStatus::NextToSolve: return "prochaine étape";
-        case StageStatus::Solved: return "réussie";
-        case StageStatus::CurrentlyVisitedNotSolvedYet: return "en cours";
-        case StageStatus::CurrentlyVisitesAlreadySolved: return "revisitée";
-        case StageStatus::InRange: return "à portée";
+        case StageStatus::Locked: return tr("stage-locked", "verrouillée");
+        case StageStatus::NotSolved: return tr("stage-to-do", "à faire");
+        case StageStatus::NextToSolve: return tr("stage-next", "prochaine étape");
+        case StageStatus::Solved: return tr("stage-solved", "réussie");
+        case StageStatus::CurrentlyVisitedNotSolvedYet: return tr("stage-in-progress", "en cours");
+        case StageStatus::CurrentlyVisitesAlreadySolved: return tr("stage-revisited", "revisitée");
+        case StageStatus::InRange: return tr("stage-in-range", "à portée");
     }
     return "";
 }
@@ -76,7 +77,7 @@ void BuiltInStageMap::Refresh() {
         if (stage && stage->Status == StageStatus::Locked && earlierSolved) services->stageMap->SetAsNextStageToSolve(*stage);
         const bool open = stage && stage->Status != StageStatus::Locked;
         const std::string label = std::to_string(i + 1) + ". " + (stage ? stage->Name : std::string("?")) + " — " +
-                                  (stage ? StatusText(stage->Status) : std::string());
+                                  (stage ? StatusText(GetWorld(), stage->Status) : std::string());
         Button& button = UI::CreateButton(area->GetGameObject(), "Stage" + std::to_string(i + 1), label, {0.5f, 1},
                                           {0, -90.0f - 200.0f * static_cast<float>(i)}, {1250, 170},
                                           solved ? Color::Rgba8(120, 170, 120)
@@ -89,7 +90,7 @@ void BuiltInStageMap::Refresh() {
         allSolved_ = allSolved_ && solved;
     }
     if (allSolved_)
-        if (Text* text = caption.Get()) text->text = "Bravo, toutes les étapes sont réussies !";
+        if (Text* text = caption.Get()) text->text = Orvik::Utility::InterfaceText(GetWorld(), "map-all-solved", "Bravo, toutes les étapes sont réussies !");
 }
 
 bool BuiltInStageMap::Enter(std::size_t index) {

@@ -6,6 +6,7 @@
 #include "content/scenario_database.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Rovanter::Map {
 using namespace Engine;
@@ -344,7 +345,7 @@ void MapController::UpdateLabels() {
             const double metres = HaversineKm(playerMarker->position, {stage->GeoPosition.Longitude, stage->GeoPosition.Latitude}) * 1000;
             text = stage->Name + " : " + (metres < 1000 ? std::to_string(static_cast<int>(std::round(metres / 5) * 5)) + " m"
                                                           : std::to_string(static_cast<int>(metres / 100) / 10.0).substr(0, 4) + " km");
-            if (stage->Status == StageStatus::InRange) text = stage->Name + " : vous y êtes, touchez l'étape";
+            if (stage->Status == StageStatus::InRange) text = stage->Name + " : " + Orvik::Utility::InterfaceText(GetWorld(), "map-in-range", "vous y êtes, touchez l'étape");
             break;
         }
     if (label->text != text) label->text = text;

@@ -7,6 +7,7 @@
 #include "engine/ui/factory.h"
 #include "media/painter/painter_game.h"
 #include "minigames/framework/camera_helpers.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Orvik::Painter {
 namespace {
@@ -181,7 +182,7 @@ void Painter::OnSavePhoto() {
     if (!resultImage) return;  // nothing finished yet
     const auto saved = Orvik::Photomaton::GalleryHelper::SaveToGallery(GetWorld(), *resultImage, std::string(Orvik::Photomaton::kProductName),
                                                                       "Drawing_" + Orvik::Photomaton::TodayFileTime());
-    if (savedMessage) savedMessage->text = Orvik::Photomaton::SavedText(saved);
+    if (savedMessage) savedMessage->text = Orvik::Photomaton::SavedText(GetWorld(), saved);
 }
 
 void Painter::OnSharePhoto() {

@@ -180,14 +180,14 @@ void PhotomatonController::SwitchCamera() {
 
 void PhotomatonController::OnSharePhoto() {
     if (!currentPhoto) return;
-    if (!SharePicture(*this, *currentPhoto) && savedMessage) savedMessage->text = "L'image n'a pas pu être préparée pour le partage.";
+    if (!SharePicture(*this, *currentPhoto) && savedMessage) savedMessage->text = Orvik::Utility::InterfaceText(GetWorld(), "photobooth-share-failed", "L'image n'a pas pu être préparée pour le partage.");
 }
 
 void PhotomatonController::OnSavePhoto() {
     if (!currentPhoto) return;
     const Engine::SavedPicture saved = GalleryHelper::SaveToGallery(GetWorld(), *currentPhoto, std::string(kProductName),
                                                                     "Photo_" + TodayFileTime());
-    if (savedMessage) savedMessage->text = SavedText(saved);
+    if (savedMessage) savedMessage->text = SavedText(GetWorld(), saved);
     OnPhotoboothEnd.Invoke();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/vision/image_target_tracker.h"
 #include "minigames/framework/ar_tracking_worker.h"
 #include "minigames/framework/camera_helpers.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Orvik::AR {
 
@@ -78,7 +79,7 @@ int ArSession::AddTarget(const std::string& name, const Engine::TexturePtr& pict
 void ArSession::NoTargets() {
     if (mode_ == Mode::Preview || mode_ == Mode::Failed) return;
     if (!contentWithoutTarget) {
-        Fail("Cette étape n'a pas d'image à viser.");
+        Fail(Orvik::Utility::InterfaceText(GetWorld(), "ar-no-target", "Cette étape n'a pas d'image à viser."));
         return;
     }
     Engine::Log::Info("[ArSession] no picture to look for: the content is shown in the middle of the camera's picture");
@@ -150,7 +151,7 @@ void ArSession::Fail(const std::string& message) {
     failureMessage_ = message;
     Engine::Log::Warning("[ArSession] " + message + " The scene can be passed.");
     for (int i = 0; i < TargetCount(); ++i) SetFound(i, false);
-    if (failureText) failureText->text = message + "\nVous pouvez passer cette étape.";
+    if (failureText) failureText->text = message + "\n" + Orvik::Utility::InterfaceText(GetWorld(), "ar-may-pass", "Vous pouvez passer cette étape.");
     if (failurePanel) failurePanel->SetActive(true);
     if (hint) hint->SetActive(false);
     onCameraFailed.Invoke();
@@ -248,8 +249,8 @@ void ArSession::OnUpdate() {
     if (mode_ == Mode::Preview || mode_ == Mode::Failed || !camera_) return;
     if (camera_->CurrentState() == Engine::LiveCameraTexture::State::Failed) {
         // The booth's words for the reason; the panel adds that the scene may be passed.
-        const std::string words = Orvik::Photomaton::CameraProblemText(camera_->Failure());
-        Fail(words.empty() ? Orvik::Photomaton::CameraProblemText(Engine::CameraFailure::NoDevice) : words);
+        const std::string words = Orvik::Photomaton::CameraProblemText(GetWorld(), camera_->Failure());
+        Fail(words.empty() ? Orvik::Photomaton::CameraProblemText(GetWorld(), Engine::CameraFailure::NoDevice) : words);
         return;
     }
     FitCamera();

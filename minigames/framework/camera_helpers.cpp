@@ -160,4 +160,9 @@ std::string SavedText(const Engine::SavedPicture& saved) {
     return "Image enregistrée : " + saved.path.string();
 }
 
+std::string SavedText(Engine::World& world, const Engine::SavedPicture& saved) {
+    if (!saved.ok) return Orvik::Utility::InterfaceText(world, "picture-not-saved", SavedText(saved));
+    return Orvik::Utility::InterfaceText(world, "picture-saved", "Image enregistrée :") + " " + saved.path.string();
+}
+
 }  // namespace Orvik::Photomaton

@@ -17,6 +17,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
+#include "narrative/localisation/language_choice.h"
 
 namespace Engine {
 class World;
@@ -82,5 +83,6 @@ std::string CameraProblemText(Engine::CameraFailure failure);
 std::string CameraProblemText(Engine::World& world, Engine::CameraFailure failure);
 // "Photo enregistrée dans <folder>" and the like.
 std::string SavedText(const Engine::SavedPicture& saved);
+std::string SavedText(Engine::World& world, const Engine::SavedPicture& saved);
 
 }  // namespace Orvik::Photomaton

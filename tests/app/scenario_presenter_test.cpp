@@ -12,6 +12,8 @@
 #include "app/startup_world.h"
 #include "engine/app/harness.h"
 #include "engine/render/texture.h"
+#include "minigames/framework/popup.h"
+#include "narrative/localisation/language_choice.h"
 #include "progress/scenario_events.h"
 #include "tests/support/temp_dir.h"
 
@@ -152,6 +154,17 @@ TEST_F(Presented, AProblemIsShownOverTheNextSceneAndTheScenarioGoesOn) {
     Engine::Button* ok = presenter->OpenNoticeButton();
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(world->Services().Problems().size(), 1u);
+    // The player reads what it means for the walk; the developer's detail is for the log.
+    const auto* notice = world->World().FindObjectOfType<::InfoPopup>();
+    ASSERT_TRUE(notice != nullptr && notice->Description);
+    Engine::World& w = world->World();
+    const std::string said = Orvik::Utility::InterfaceText(w, "problem-skipped", "Une partie de ce parcours n'a pas pu être jouée.") + "\n" +
+                             Orvik::Utility::InterfaceText(w, "problem-goes-on", "Le parcours continue.");
+    EXPECT_EQ(notice->Description->text, said);
+    // A second problem while the notice is open says so once.
+    hooks->showProblem("the scene \"y\" cannot be played (nothing to win); it is passed");
+    harness->Frames(1);
+    EXPECT_EQ(notice->Description->text, said);
     EXPECT_TRUE(harness->Tap(ok->GetGameObject()));
     harness->Frames(1);
     EXPECT_EQ(presenter->OpenNoticeButton(), nullptr);
