@@ -85,21 +85,28 @@ std::uint64_t AudioDevice::TakeMusic() { return musicOwner_ = nextPlay_++; }
 
 void AudioDevice::ApplyEnvelope(int, void* stream, int length, void* user) {
     auto& e = *static_cast<Envelope*>(user);
-    if (e.restart.exchange(false)) e.gain = 0;
+    if (e.restart.exchange(false)) {
+        e.edge = 0;
+        e.level = e.target.load();
+    }
     auto* samples = static_cast<Sint16*>(stream);
     const int frames = length / static_cast<int>(sizeof(Sint16)) / e.channels;
-    const float target = e.releasing ? 0.0f : e.target.load();
-    const float step = e.step;
+    const float target = e.target.load(), step = e.step.load(), edgeStep = e.edgeStep.load();
+    const bool releasing = e.releasing;
     for (int f = 0; f < frames; ++f) {
-        if (e.gain < target) e.gain = std::min(target, e.gain + step);
-        else if (e.gain > target) e.gain = std::max(target, e.gain - step);
+        if (releasing) e.edge = std::max(0.0f, e.edge - edgeStep);
+        else e.edge = std::min(1.0f, e.edge + edgeStep);
+        if (e.level < target) e.level = std::min(target, e.level + step);
+        else if (e.level > target) e.level = std::max(target, e.level - step);
+        const float gain = e.edge * e.level;
         for (int c = 0; c < e.channels; ++c) {
             Sint16& v = samples[f * e.channels + c];
-            v = static_cast<Sint16>(std::lround(static_cast<float>(v) * e.gain));
+            v = static_cast<Sint16>(std::lround(static_cast<float>(v) * gain));
         }
     }
-    e.shown = e.gain;
-    if (e.releasing && e.gain <= 0) e.silent = true;
+    e.shown = e.edge * e.level;
+    e.shownLevel = e.level;
+    if (releasing && e.edge <= 0) e.silent = true;
 }
 
 int AudioDevice::StartEnvelope(float gain, float attackSeconds) {
@@ -108,11 +115,12 @@ int AudioDevice::StartEnvelope(float gain, float attackSeconds) {
     if (channel < 0 || static_cast<size_t>(channel) >= envelopes_.size()) return -1;
     Envelope& e = *envelopes_[static_cast<size_t>(channel)];
     Sdl().Mix_UnregisterAllEffects(channel);
-    e.restart = true;
     e.releasing = false;
     e.silent = false;
     e.target = std::clamp(gain, 0.0f, 1.0f);
-    e.step = 1.0f / std::max(1.0f, attackSeconds * static_cast<float>(rate_));
+    e.shownLevel = e.target.load();
+    e.edgeStep = 1.0f / std::max(1.0f, attackSeconds * static_cast<float>(rate_));
+    e.restart = true;  // last: the mixer reads the level and the attack set above
     // Registered before the play, so the very first mixed samples already go through it.
     Sdl().Mix_RegisterEffect(channel, &AudioDevice::ApplyEnvelope, nullptr, &e);
     return channel;
@@ -122,10 +130,12 @@ void AudioDevice::SetEnvelopeGain(int channel, float gain, float glideSeconds) {
     if (channel < 0 || static_cast<size_t>(channel) >= envelopes_.size()) return;
     Envelope& e = *envelopes_[static_cast<size_t>(channel)];
     gain = std::clamp(gain, 0.0f, 1.0f);
-    // The same target again leaves the glide (or the attack) under way as it is.
+    // The same target again leaves the glide under way as it is.
     if (std::fabs(gain - e.target) < 1e-6f) return;
-    // The whole distance is covered in glideSeconds, however short or long it is.
-    const float distance = std::max(std::fabs(gain - e.shown.load()), 1e-4f);
+    // The whole distance is covered in glideSeconds, however short or long it is; a sound still
+    // rising from silence has its level set, not its attack.
+    const float from = e.restart ? e.target.load() : e.shownLevel.load();
+    const float distance = std::max(std::fabs(gain - from), 1e-4f);
     e.step = distance / std::max(1.0f, glideSeconds * static_cast<float>(rate_));
     e.target = gain;
 }
@@ -133,7 +143,7 @@ void AudioDevice::SetEnvelopeGain(int channel, float gain, float glideSeconds) {
 void AudioDevice::ReleaseEnvelope(int channel, float seconds) {
     if (channel < 0 || static_cast<size_t>(channel) >= envelopes_.size()) return;
     Envelope& e = *envelopes_[static_cast<size_t>(channel)];
-    e.step = 1.0f / std::max(1.0f, seconds * static_cast<float>(rate_));
+    e.edgeStep = 1.0f / std::max(1.0f, seconds * static_cast<float>(rate_));
     e.releasing = true;
     // Whoever played it no longer does: a new play may not be handed this fading channel's owner.
     channelOwner_[static_cast<size_t>(channel)] = 0;

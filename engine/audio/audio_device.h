@@ -65,14 +65,19 @@ private:
     std::string driver_;
     int rate_ = 0;
     std::vector<std::uint64_t> channelOwner_;
+    // The gain is the product of an edge (the attack rising from silence, the release falling to
+    // it) and a level (the volume asked for): a volume changed while the sound strikes glides the
+    // level only, and the attack keeps its own pace.
     struct Envelope {
-        std::atomic<float> target{0};
-        std::atomic<float> step{1};       // largest change per sample frame
-        std::atomic<bool> restart{false};  // the next mix starts from silence
+        std::atomic<float> target{0};      // the level asked for
+        std::atomic<float> step{1};        // the level's largest change per sample frame
+        std::atomic<float> edgeStep{1};    // the attack's or the release's change per sample frame
+        std::atomic<bool> restart{false};  // the next mix starts from silence, at the level asked
         std::atomic<bool> releasing{false};
         std::atomic<bool> silent{false};   // released and faded out
-        std::atomic<float> shown{0};
-        float gain = 0;                    // the mixer thread's own
+        std::atomic<float> shown{0};       // edge times level, as last mixed
+        std::atomic<float> shownLevel{0};
+        float edge = 0, level = 0;         // the mixer thread's own
         int channels = 2;
     };
     static void ApplyEnvelope(int channel, void* stream, int length, void* user);

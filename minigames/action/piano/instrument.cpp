@@ -49,9 +49,8 @@ void InstrumentKey::PlayNote() {
     startTime = GetWorld().time.time;
     sustainLossReleaseFactor = 1;
     volume_ = baseVolumeValue;
-    // The stroke starts at the share of the mix it will keep: a share changed while the note
-    // rises would turn its few-millisecond attack into a glide of a whole fade step, and the
-    // note would swell in late instead of striking.
+    // The stroke starts at the share of the mix it will keep: struck at the old share, the strings
+    // sounding together would be too loud for a whole fade step while their shares glide down.
     if (auto* controller = GetGameObject().GetComponentInParent<InstrumentController>()) controller->ShareHeadroom();
     if (auto* source = audioSource.Get()) {
         // Each fade step glides over the whole step, so the sound dies away continuously.

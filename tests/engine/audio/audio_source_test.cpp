@@ -137,6 +137,56 @@ TEST_F(DiskAudio, SourcesPauseStopLoopAndFallSilentWithTheirObject) {
     EXPECT_EQ(Mix_Playing(-1), 0) << "nothing is left sounding";
 }
 
+// A smooth source whose volume changes while it rises from silence still strikes: it reaches the
+// volume asked for within its attack, and a change then glides from there, instead of the whole
+// start being stretched into a glide that swells in late.
+TEST_F(DiskAudio, AVolumeChangedDuringTheAttackLeavesTheStrikeSharp) {
+    struct Case {
+        float startVolume, changedVolume;
+    };
+    // A steady level (not a tone) so that each output sample reads the gain directly.
+    const int rate = device->SampleRate();
+    const float amplitude = 0.5f;
+    const std::filesystem::path wav = dir / "steady.wav";
+    WriteWav(wav, std::vector<std::int16_t>(static_cast<size_t>(rate / 2), static_cast<std::int16_t>(32767 * amplitude)), rate);
+    AudioClipPtr clip = AudioClip::Load(wav.string());
+    ASSERT_TRUE(clip);
+    const float attack = 0.005f, glide = 0.3f;
+    for (const Case c : {Case{1.0f, 0.5f}, Case{0.3f, 1.0f}, Case{0.8f, 0.2f}}) {
+        std::error_code none;
+        const size_t before = std::filesystem::exists(output) ? static_cast<size_t>(std::filesystem::file_size(output, none)) / 2 : 0;
+        AudioSource& s = Source(clip);
+        s.smoothGain = true;
+        s.attackSeconds = attack;
+        s.glideSeconds = glide;
+        s.volume = c.startVolume;
+        // The mixer is held while the sound starts, so the change surely falls inside the attack.
+        SDL_LockAudio();
+        s.Play();
+        s.volume = c.changedVolume;
+        world->Step(0.016f);
+        SDL_UnlockAudio();
+        ASSERT_TRUE(WaitUntilDone(s) || (s.Stop(), true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::vector<std::int16_t> all = ReadRaw(output);
+        // Left channel from this case's first sound on.
+        size_t onset = before - before % 2;
+        while (onset < all.size() && all[onset] == 0) onset += 2;
+        ASSERT_LT(onset, all.size()) << c.startVolume << " -> " << c.changedVolume << ": no sound";
+        auto at = [&](double seconds) {
+            const size_t i = onset + 2 * static_cast<size_t>(seconds * rate);
+            return i < all.size() ? static_cast<float>(all[i]) / 32768.0f : 0.0f;
+        };
+        // Twice the attack in, the sound stands at least at the lower of the two volumes (the
+        // glide between them has barely begun); a swell would still be near silence.
+        const float floor = std::min(c.startVolume, c.changedVolume) * amplitude;
+        EXPECT_GE(at(2 * attack), 0.9f * floor) << c.startVolume << " -> " << c.changedVolume;
+        // After the glide it stands at the changed volume.
+        EXPECT_NEAR(at(glide + 0.05), c.changedVolume * amplitude, 0.02f) << c.startVolume << " -> " << c.changedVolume;
+        world->DestroyImmediate(&s.GetGameObject());
+    }
+}
+
 TEST(SilentAudio, WithoutASoundCardThePlayerRunsSilently) {
     setenv("SDL_AUDIODRIVER", "no-such-card", 1);
     LogCapture log;
