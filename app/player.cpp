@@ -26,6 +26,7 @@
 #include "app/startup_command.h"
 #include "app/template_preview_scene.h"
 #include "engine/app/backend.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/ui/event_system.h"
 #include "minigames/all_games.h"
@@ -243,6 +244,7 @@ int RunScenario(const Options& o, const StartupOptions& startup, const OpenWindo
 }  // namespace
 
 int RunPlayer(int argc, char** argv, const OpenWindow& open) {
+    Engine::KeepFreedHeap();
     CommandLine line;
     if (const int code = Parse(line, argc, argv); code >= 0) return code;
     const Options& o = line.o;

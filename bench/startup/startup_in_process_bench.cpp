@@ -22,11 +22,13 @@
 
 #include "app/startup_command.h"
 #include "bench/common/bench_stats.h"
+#include "engine/core/heap.h"
 #include "bench/startup/bench_platform.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    Engine::KeepFreedHeap();  // as the players do
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     std::string tmpl = (fs::temp_directory_path() / "rovanter-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return 1;
