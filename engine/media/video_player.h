@@ -46,6 +46,8 @@ public:
     // Back to the start, not playing.
     void Stop();
     bool isPlaying() const { return playing_; }
+    // Skipped as above: its end has been raised already and will not come again.
+    bool hasFailed() const { return failed_; }
     bool isPrepared() const;
     // Seconds into the clip.
     double time() const { return time_; }
