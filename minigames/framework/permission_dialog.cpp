@@ -88,13 +88,19 @@ void PermissionDialog::Show() {
     Engine::UI::AddImage(windowRect, Engine::Color::Rgba8(240, 240, 240));
     Engine::GameObject& window = windowRect.GetGameObject();
     Engine::UI::AddText(Place(window, "Title", {0, 0, l.window.width, 40}), windowLabel, kButtonTextSize, Engine::TextAnchor::MiddleCenter);
-    Engine::UI::AddText(Place(window, "Message", l.message), permissionMessage, kButtonTextSize, Engine::TextAnchor::UpperLeft);
+    // The boxes are small for their words on a small screen: the words shrink to fit them
+    // rather than spill over the buttons.
+    Engine::UI::AddText(Place(window, "Message", l.message), permissionMessage, kButtonTextSize, Engine::TextAnchor::UpperLeft).bestFit = true;
     auto button = [&](const char* name, const std::string& label, const PermissionDialogBox& box, void (PermissionDialog::*action)()) {
         Engine::Button& b = Engine::UI::CreateButton(window, name, label, {0, 1}, {0, 0}, {box.width, box.height});
         auto& rect = *b.GetGameObject().GetComponent<Engine::RectTransform>();
         rect.pivot = {0, 1};
         rect.anchoredPosition = {box.x, -box.y};
-        if (auto* text = b.GetGameObject().GetComponentInChildren<Engine::Text>()) text->fontSize = kButtonTextSize;
+        if (auto* text = b.GetGameObject().GetComponentInChildren<Engine::Text>()) {
+            text->fontSize = kButtonTextSize;
+            text->bestFit = true;
+            text->minSize = 6;
+        }
         b.onClick.AddListener([this, action] { (this->*action)(); });
     };
     button("No", noLabel, l.noButton, &PermissionDialog::Refuse);
