@@ -1,13 +1,13 @@
 #include "engine/core/heap.h"
 
-#if defined(__GLIBC__)
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
 namespace Engine {
 
 void KeepFreedHeap() {
-#if defined(__GLIBC__)
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
     // Setting the mmap threshold also stops it from sliding with each freed buffer, so a load
     // does not behave differently depending on what ran before it.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
