@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/factory.h"
 #include "media/painter/painter_game.h"
+#include "minigames/framework/camera_helpers.h"
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/scene_template.h"
@@ -30,11 +31,7 @@ SpritePtr StampPicture() {
 }
 
 Button& Tool(GameObject& parent, const char* name, const char* label, Vector2 anchor, Vector2 at, Vector2 size, Color colour) {
-    Button& b = UI::CreateButton(parent, name, label, anchor, at, size, colour);
-    UI::Rounded(*b.GetComponent<Image>(), 36);
-    if (auto* text = b.GetGameObject().Find("Text"))
-        if (auto* t = text->GetComponent<Text>()) t->fontSize = 50;
-    return b;
+    return Orvik::Photomaton::RoundedAction(parent, name, label, anchor, at, size, colour, 36, 50);
 }
 }  // namespace
 
@@ -113,23 +110,21 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
                            .GetGameObject()
                            .AddComponent<RawImage>();
     const float row = wide ? 130 : 260;
-    Button& back = Tool(result.GetGameObject(), "Back", "Retoucher", {0.5f, 0}, {-420, row}, {370, 140}, Color::Rgba8(90, 90, 110));
-    back.onClick.AddConfiguredListener([g] {
+    const Orvik::Photomaton::PictureActions actions =
+        Orvik::Photomaton::BuildPictureActions(result.GetGameObject(), row, {"Back", "Retoucher", "Validate", "Valider"}, kPaper, 36, 50);
+    actions.back->onClick.AddConfiguredListener([g] {
         if (g) g->BackToPainting();
     });
-    Button& share = Tool(result.GetGameObject(), "Share", "Partager", {0.5f, 0}, {0, row}, {370, 140}, Color::Rgba8(72, 96, 150));
-    share.onClick.AddConfiguredListener([g] {
+    actions.share->onClick.AddConfiguredListener([g] {
         if (g) g->OnSharePhoto();
     });
-    Button& validate = Tool(result.GetGameObject(), "Validate", "Valider", {0.5f, 0}, {420, row}, {370, 140}, Color::Rgba8(60, 150, 90));
-    validate.onClick.AddConfiguredListener([g] {
+    actions.keep->onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->ValidatePainting();
     });
-    game.backButton = back;
-    game.shareButton = share;
-    game.validateButton = validate;
-    game.savedMessage = UI::AddText(UI::CreateRect(result.GetGameObject(), "SavedMessage", {0.5f, 0}, {0, row + 130}, {1250, 90}), "", 40,
-                                    TextAnchor::MiddleCenter, kPaper);
+    game.backButton = *actions.back;
+    game.shareButton = *actions.share;
+    game.validateButton = *actions.keep;
+    game.savedMessage = *actions.savedMessage;
     result.GetGameObject().SetActive(false);
 
     game.OnFinished.AddConfiguredListener([g] {

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/factory.h"
 #include "media/photobooth/photobooth_game.h"
+#include "minigames/framework/camera_helpers.h"
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/scene_template.h"
@@ -57,11 +58,7 @@ SpritePtr CameraIcon(int size) {
 
 Button& Action(GameObject& parent, const char* name, const char* label, Vector2 anchor, Vector2 position, Vector2 size,
                Color colour) {
-    Button& b = UI::CreateButton(parent, name, label, anchor, position, size, colour);
-    UI::Rounded(*b.GetComponent<Image>(), 40);
-    if (auto* text = b.GetGameObject().Find("Text"); text)
-        if (auto* t = text->GetComponent<Text>()) t->fontSize = 52;
-    return b;
+    return Orvik::Photomaton::RoundedAction(parent, name, label, anchor, position, size, colour, 40, 52);
 }
 }  // namespace
 
@@ -91,8 +88,13 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         .raycastTarget = false;
     RectTransform& banner = UI::CreateRect(shot, "Banner", {0.5f, 0.5f}, windowAt + Vector2{0, -windowSize.y / 2 - 10}, {760, 110});
     UI::Rounded(UI::AddImage(banner, kGold), 50).raycastTarget = false;
-    UI::AddText(UI::CreateFill(banner.GetGameObject(), "Caption", 8), Orvik::Utility::InterfaceText(scene.GetWorld(), "photobooth-caption", "Souvenir de la promenade"), 54, TextAnchor::MiddleCenter,
-                Color::Rgba8(60, 40, 20));
+    Text& caption = UI::AddText(UI::CreateFill(banner.GetGameObject(), "Caption", 8),
+                                Orvik::Utility::InterfaceText(scene.GetWorld(), "photobooth-caption", "Souvenir de la promenade"), 54,
+                                TextAnchor::MiddleCenter, Color::Rgba8(60, 40, 20));
+    // A longer caption (an author's, or another language's) shrinks onto the banner's one line.
+    caption.bestFit = true;
+    caption.wrap = false;
+    caption.minSize = 28;
 
     RectTransform& message = UI::CreateRect(shot, "CameraMessage", {0.5f, 0.5f}, windowAt, windowSize - Vector2{160, 0});
     Text& messageText = UI::AddText(message, "", 58, TextAnchor::MiddleCenter, kCream);
@@ -132,23 +134,21 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     photoRect.GetGameObject().SetAsLastSibling();  // over its border
     game.photoDisplay = photoRect.GetGameObject().AddComponent<RawImage>();
     const float row = wide ? 150 : 250;
-    Button& again = Action(shown.GetGameObject(), "Retake", "Reprendre", {0.5f, 0}, {-420, row}, {370, 140}, Color::Rgba8(90, 90, 110));
-    again.onClick.AddConfiguredListener([g] {
+    const Orvik::Photomaton::PictureActions actions = Orvik::Photomaton::BuildPictureActions(
+        shown.GetGameObject(), row, {"Retake", "Reprendre", "Save", "Enregistrer"}, kCream, 40, 52);
+    actions.back->onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->RetakePhoto();
     });
-    Button& share = Action(shown.GetGameObject(), "Share", "Partager", {0.5f, 0}, {0, row}, {370, 140}, Color::Rgba8(72, 96, 150));
-    share.onClick.AddConfiguredListener([g] {
+    actions.share->onClick.AddConfiguredListener([g] {
         if (g) g->OnSharePhoto();
     });
-    Button& save = Action(shown.GetGameObject(), "Save", "Enregistrer", {0.5f, 0}, {420, row}, {370, 140}, Color::Rgba8(60, 150, 90));
-    save.onClick.AddConfiguredListener([g] {
+    actions.keep->onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->OnSavePhoto();
     });
-    game.retakeButton = again;
-    game.shareButton = share;
-    game.saveButton = save;
-    RectTransform& saved = UI::CreateRect(shown.GetGameObject(), "SavedMessage", {0.5f, 0}, {0, row + 130}, {1250, 90});
-    game.savedMessage = UI::AddText(saved, "", 40, TextAnchor::MiddleCenter, kCream);
+    game.retakeButton = *actions.back;
+    game.shareButton = *actions.share;
+    game.saveButton = *actions.keep;
+    game.savedMessage = *actions.savedMessage;
     shown.GetGameObject().SetActive(false);
 
     game.OnPhotoboothEnd.AddConfiguredListener([g] {

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/media/camera_service.h"
 #include "engine/platform/platform_services.h"
+#include "engine/ui/factory.h"
 #include "engine/ui/rect_transform.h"
 #include "narrative/localisation/language_choice.h"
 
@@ -163,6 +164,29 @@ std::string SavedText(const Engine::SavedPicture& saved) {
 std::string SavedText(Engine::World& world, const Engine::SavedPicture& saved) {
     if (!saved.ok) return Orvik::Utility::InterfaceText(world, "picture-not-saved", SavedText(saved));
     return Orvik::Utility::InterfaceText(world, "picture-saved", "Image enregistrée :") + " " + saved.path.string();
+}
+
+Engine::Button& RoundedAction(Engine::GameObject& parent, const char* name, const char* label, Engine::Vector2 anchor,
+                              Engine::Vector2 at, Engine::Vector2 size, Engine::Color colour, int radius, int fontSize) {
+    Engine::Button& b = Engine::UI::CreateButton(parent, name, label, anchor, at, size, colour);
+    Engine::UI::Rounded(*b.GetComponent<Engine::Image>(), radius);
+    if (auto* text = b.GetGameObject().Find("Text"))
+        if (auto* t = text->GetComponent<Engine::Text>()) t->fontSize = fontSize;
+    return b;
+}
+
+PictureActions BuildPictureActions(Engine::GameObject& parent, float row, const PictureActionNames& names, Engine::Color messageColour,
+                                   int radius, int fontSize) {
+    using Engine::Color;
+    PictureActions a;
+    a.back = &RoundedAction(parent, names.backName, names.backLabel, {0.5f, 0}, {-420, row}, {370, 140}, Color::Rgba8(90, 90, 110), radius,
+                            fontSize);
+    a.share = &RoundedAction(parent, "Share", "Partager", {0.5f, 0}, {0, row}, {370, 140}, Color::Rgba8(72, 96, 150), radius, fontSize);
+    a.keep = &RoundedAction(parent, names.keepName, names.keepLabel, {0.5f, 0}, {420, row}, {370, 140}, Color::Rgba8(60, 150, 90), radius,
+                            fontSize);
+    a.savedMessage = &Engine::UI::AddText(Engine::UI::CreateRect(parent, "SavedMessage", {0.5f, 0}, {0, row + 130}, {1250, 90}), "", 40,
+                                          Engine::TextAnchor::MiddleCenter, messageColour);
+    return a;
 }
 
 }  // namespace Orvik::Photomaton

@@ -17,6 +17,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "narrative/localisation/language_choice.h"
 
 namespace Engine {
@@ -84,5 +86,26 @@ std::string CameraProblemText(Engine::World& world, Engine::CameraFailure failur
 // "Photo enregistrée dans <folder>" and the like.
 std::string SavedText(const Engine::SavedPicture& saved);
 std::string SavedText(Engine::World& world, const Engine::SavedPicture& saved);
+
+// A rounded action button of the picture scenes, its label at `fontSize`.
+Engine::Button& RoundedAction(Engine::GameObject& parent, const char* name, const char* label, Engine::Vector2 anchor,
+                              Engine::Vector2 at, Engine::Vector2 size, Engine::Color colour, int radius, int fontSize);
+
+// The row under a finished picture, as the photo booth and the painter show it: go back to the
+// picture, share it, keep it; and under them the line that tells where the file went.
+struct PictureActions {
+    Engine::Button* back = nullptr;
+    Engine::Button* share = nullptr;
+    Engine::Button* keep = nullptr;
+    Engine::Text* savedMessage = nullptr;
+};
+struct PictureActionNames {
+    const char* backName;
+    const char* backLabel;
+    const char* keepName;
+    const char* keepLabel;
+};
+PictureActions BuildPictureActions(Engine::GameObject& parent, float row, const PictureActionNames& names, Engine::Color messageColour,
+                                   int radius, int fontSize);
 
 }  // namespace Orvik::Photomaton
