@@ -125,7 +125,9 @@ void WriteWav(const std::filesystem::path& file, const std::vector<char>& pcm, i
 // window's energy at every key's frequency is measured, and where the energy jumps, the note
 // that gained the most is the one just struck.
 std::vector<std::string> StruckNotes(const std::vector<float>& s, int rate, const std::vector<std::string>& keys) {
-    const size_t window = 2048, hop = 512, span = 4, refractory = 12;
+    // Neighbouring keys low on the keyboard are 16 Hz apart: the window must resolve that much
+    // (8192 samples, 5.4 Hz at 44.1 kHz), or a stroke's spread lights its neighbour.
+    const size_t window = 8192, hop = 1024, span = 4, refractory = 12;
     std::vector<std::vector<double>> power;  // [window][key]
     for (size_t from = 0; from + window <= s.size(); from += hop) {
         auto& row = power.emplace_back();
