@@ -111,16 +111,16 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
                            .AddComponent<RawImage>();
     const float row = wide ? 130 : 260;
     const Orvik::Photomaton::PictureActions actions =
-        Orvik::Photomaton::BuildPictureActions(result.GetGameObject(), row, {"Back", "Retoucher", "Validate", "Valider"}, kPaper, 36, 50);
-    actions.back->onClick.AddConfiguredListener([g] {
-        if (g) g->BackToPainting();
-    });
-    actions.share->onClick.AddConfiguredListener([g] {
-        if (g) g->OnSharePhoto();
-    });
-    actions.keep->onClick.AddConfiguredListener([g] {
-        if (g && g->State() == GameState::PLAY) g->ValidatePainting();
-    });
+        Orvik::Photomaton::BuildPictureActions(result.GetGameObject(), row, {"Back", "Retoucher", "Validate", "Valider"}, kPaper, 36, 50,
+                                               {[g] {
+                                                    if (g) g->BackToPainting();
+                                                },
+                                                [g] {
+                                                    if (g) g->OnSharePhoto();
+                                                },
+                                                [g] {
+                                                    if (g && g->State() == GameState::PLAY) g->ValidatePainting();
+                                                }});
     game.backButton = *actions.back;
     game.shareButton = *actions.share;
     game.validateButton = *actions.keep;

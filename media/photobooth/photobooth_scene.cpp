@@ -135,16 +135,16 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     game.photoDisplay = photoRect.GetGameObject().AddComponent<RawImage>();
     const float row = wide ? 150 : 250;
     const Orvik::Photomaton::PictureActions actions = Orvik::Photomaton::BuildPictureActions(
-        shown.GetGameObject(), row, {"Retake", "Reprendre", "Save", "Enregistrer"}, kCream, 40, 52);
-    actions.back->onClick.AddConfiguredListener([g] {
-        if (g && g->State() == GameState::PLAY) g->RetakePhoto();
-    });
-    actions.share->onClick.AddConfiguredListener([g] {
-        if (g) g->OnSharePhoto();
-    });
-    actions.keep->onClick.AddConfiguredListener([g] {
-        if (g && g->State() == GameState::PLAY) g->OnSavePhoto();
-    });
+        shown.GetGameObject(), row, {"Retake", "Reprendre", "Save", "Enregistrer"}, kCream, 40, 52,
+        {[g] {
+             if (g && g->State() == GameState::PLAY) g->RetakePhoto();
+         },
+         [g] {
+             if (g) g->OnSharePhoto();
+         },
+         [g] {
+             if (g && g->State() == GameState::PLAY) g->OnSavePhoto();
+         }});
     game.retakeButton = *actions.back;
     game.shareButton = *actions.share;
     game.saveButton = *actions.keep;

@@ -176,7 +176,7 @@ Engine::Button& RoundedAction(Engine::GameObject& parent, const char* name, cons
 }
 
 PictureActions BuildPictureActions(Engine::GameObject& parent, float row, const PictureActionNames& names, Engine::Color messageColour,
-                                   int radius, int fontSize) {
+                                   int radius, int fontSize, const PictureActionCalls& calls) {
     using Engine::Color;
     PictureActions a;
     a.back = &RoundedAction(parent, names.backName, names.backLabel, {0.5f, 0}, {-420, row}, {370, 140}, Color::Rgba8(90, 90, 110), radius,
@@ -186,6 +186,9 @@ PictureActions BuildPictureActions(Engine::GameObject& parent, float row, const 
                             fontSize);
     a.savedMessage = &Engine::UI::AddText(Engine::UI::CreateRect(parent, "SavedMessage", {0.5f, 0}, {0, row + 130}, {1250, 90}), "", 40,
                                           Engine::TextAnchor::MiddleCenter, messageColour);
+    a.back->onClick.AddConfiguredListener(calls.back);
+    a.share->onClick.AddConfiguredListener(calls.share);
+    a.keep->onClick.AddConfiguredListener(calls.keep);
     return a;
 }
 

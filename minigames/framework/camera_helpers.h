@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,7 +93,8 @@ Engine::Button& RoundedAction(Engine::GameObject& parent, const char* name, cons
                               Engine::Vector2 at, Engine::Vector2 size, Engine::Color colour, int radius, int fontSize);
 
 // The row under a finished picture, as the photo booth and the painter show it: go back to the
-// picture, share it, keep it; and under them the line that tells where the file went.
+// picture, share it, keep it, each button calling its action; and under them the line that tells
+// where the file went.
 struct PictureActions {
     Engine::Button* back = nullptr;
     Engine::Button* share = nullptr;
@@ -105,7 +107,10 @@ struct PictureActionNames {
     const char* keepName;
     const char* keepLabel;
 };
+struct PictureActionCalls {
+    std::function<void()> back, share, keep;
+};
 PictureActions BuildPictureActions(Engine::GameObject& parent, float row, const PictureActionNames& names, Engine::Color messageColour,
-                                   int radius, int fontSize);
+                                   int radius, int fontSize, const PictureActionCalls& calls);
 
 }  // namespace Orvik::Photomaton

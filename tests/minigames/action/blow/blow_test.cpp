@@ -13,6 +13,7 @@
 #include "minigames/action/blow/descriptor.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/framework/template_solver.h"
+#include "tests/support/game_scene.h"
 
 namespace {
 using namespace Rovanter;
@@ -60,30 +61,14 @@ struct Microphone {
     ~Microphone() { unsetenv("SDL_AUDIODRIVER"); }
 };
 
-struct BlowScene {
-    Engine::Harness h;
-    GameRegistry games;
-    BlowGame* game = nullptr;
-    Orvik::MiniGames::SceneTemplateRefs refs;
-
+struct BlowScene : RovanterTest::GameScene<BlowGame> {
     bool Start(const std::string& tag, std::vector<Asset> assets) {
-        games.Add(Blow::Descriptor());
-        games.RegisterScenes(h.world());
-        if (!h.world().LoadSceneNow("BlowGameClick")) return false;
-        h.Frames(2);
         Scene scene;
         scene.key = "scene-blow";
-        scene.type = "BlowGameClick";
         scene.tag = tag;
         scene.assets = std::move(assets);
-        ScenarioUpdater* u = ScenarioUpdater::Instance(h.world());
-        u->games = &games;
-        u->game = h.world().FindObjectOfType<Orvik::MiniGames::MiniGame>(true);
-        u->LaunchScene(scene, {});
-        h.Frames(2);
-        game = h.world().FindObjectOfType<BlowGame>();
-        refs = *Orvik::MiniGames::FindSceneTemplate(h.world());
-        return game != nullptr;
+        Load(Blow::Descriptor(), "BlowGameClick", scene);
+        return game != nullptr && !testing::Test::HasFatalFailure();
     }
     void Play() {
         ASSERT_TRUE(h.Tap(refs.play->GetGameObject()));
@@ -216,11 +201,11 @@ TEST(BlowGame, ABadTagRefusesTheSceneAndTheWrongKindIsWarned) {
     EXPECT_TRUE(s.game->IsRefused());
 
     BlowScene other;
-    other.games.Add(Blow::Descriptor());
-    other.games.RegisterScenes(other.h.world());
+    other.registry.Add(Blow::Descriptor());
+    other.registry.RegisterScenes(other.h.world());
     ASSERT_TRUE(other.h.world().LoadSceneNow("BlowGameMove"));
     ScenarioUpdater* u = ScenarioUpdater::Instance(other.h.world());
-    u->games = &other.games;
+    u->games = &other.registry;
     u->game = &other.h.world().CreateObject("x").AddComponent<Orvik::MiniGames::MiniGame>();
     Scene scene;
     scene.type = "BlowGameMove";

@@ -8,6 +8,7 @@
 #include "minigames/action/drag_n_drop_rush/drag_n_drop_rush_game.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/framework/template_solver.h"
+#include "tests/support/game_scene.h"
 
 namespace {
 using namespace Rovanter;
@@ -22,29 +23,13 @@ Asset T(std::string key, std::string value, std::string type = "Text") {
     return a;
 }
 
-struct RushScene {
-    Engine::Harness h;
-    GameRegistry games;
-    DragnDropRushController* game = nullptr;
-    Orvik::MiniGames::SceneTemplateRefs refs;
-
+struct RushScene : RovanterTest::GameScene<DragnDropRushController> {
     bool Start(std::vector<Asset> assets) {
-        games.Add(DragnDropRush::Descriptor());
-        games.RegisterScenes(h.world());
-        if (!h.world().LoadSceneNow("DragnDropRush")) return false;
-        h.Frames(2);
         Scene scene;
         scene.key = "scene-rush";
-        scene.type = "DragnDropRush";
         scene.assets = std::move(assets);
-        ScenarioUpdater* u = ScenarioUpdater::Instance(h.world());
-        u->games = &games;
-        u->game = h.world().FindObjectOfType<Orvik::MiniGames::MiniGame>(true);
-        u->LaunchScene(scene, {});
-        h.Frames(2);
-        game = h.world().FindObjectOfType<DragnDropRushController>();
-        refs = *Orvik::MiniGames::FindSceneTemplate(h.world());
-        return game != nullptr;
+        Load(DragnDropRush::Descriptor(), "DragnDropRush", scene);
+        return game != nullptr && !testing::Test::HasFatalFailure();
     }
     void Play() {
         ASSERT_TRUE(h.Tap(refs.play->GetGameObject()));
@@ -177,11 +162,11 @@ TEST(DragnDropRush, ValuesThatDoNotReadAreNamedAndTheWrongKindIsWarned) {
     EXPECT_GE(s.game->GaugeDecayTics, 0.05f);
 
     RushScene other;
-    other.games.Add(DragnDropRush::Descriptor());
-    other.games.RegisterScenes(other.h.world());
+    other.registry.Add(DragnDropRush::Descriptor());
+    other.registry.RegisterScenes(other.h.world());
     ASSERT_TRUE(other.h.world().LoadSceneNow("DragnDropRush"));
     ScenarioUpdater* u = ScenarioUpdater::Instance(other.h.world());
-    u->games = &other.games;
+    u->games = &other.registry;
     u->game = &other.h.world().CreateObject("x").AddComponent<Orvik::MiniGames::MiniGame>();
     Scene scene;
     scene.type = "DragnDropRush";

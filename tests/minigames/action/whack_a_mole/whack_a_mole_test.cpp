@@ -8,6 +8,7 @@
 #include "minigames/action/whack_a_mole/whack_a_mole_game.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/framework/template_solver.h"
+#include "tests/support/game_scene.h"
 
 namespace {
 using namespace Rovanter;
@@ -36,31 +37,15 @@ std::vector<Asset> Target(int i, const std::string& value, const std::string& x,
             A("speed-target-" + std::to_string(i), speed, "Text", k)};
 }
 
-struct MoleScene {
-    Engine::Harness h;
-    GameRegistry games;
-    WhackAMoleGame* game = nullptr;
-    Orvik::MiniGames::SceneTemplateRefs refs;
-
-    MoleScene() { games.Add(WhackAMole::Descriptor()); }
+struct MoleScene : RovanterTest::GameScene<WhackAMoleGame> {
     bool Start(const std::string& tag, std::vector<Asset> assets, int attempts = 5) {
-        games.RegisterScenes(h.world());
-        if (!h.world().LoadSceneNow("WhackAMole")) return false;
-        h.Frames(2);
         Scene scene;
         scene.key = "scene-moles";
-        scene.type = "WhackAMole";
         scene.tag = tag;
         scene.authorizedAttempt = attempts;
         scene.assets = std::move(assets);
-        ScenarioUpdater* u = ScenarioUpdater::Instance(h.world());
-        u->games = &games;
-        u->game = h.world().FindObjectOfType<Orvik::MiniGames::MiniGame>(true);
-        u->LaunchScene(scene, {});
-        h.Frames(2);
-        game = h.world().FindObjectOfType<WhackAMoleGame>();
-        refs = *Orvik::MiniGames::FindSceneTemplate(h.world());
-        return game != nullptr;
+        Load(WhackAMole::Descriptor(), "WhackAMole", scene);
+        return game != nullptr && !testing::Test::HasFatalFailure();
     }
     void Play() {
         ASSERT_TRUE(h.Tap(refs.play->GetGameObject()));
@@ -173,14 +158,15 @@ TEST_F(Mole, BadValuesAreNamedAndAnUnreachableMaximumIsRefused) {
 }
 
 TEST_F(Mole, TheWrongKindIsWarned) {
-    games.RegisterScenes(h.world());
+    registry.Add(WhackAMole::Descriptor());
+    registry.RegisterScenes(h.world());
     ASSERT_TRUE(h.world().LoadSceneNow("WhackAMole"));
     Scene scene;
     scene.type = "WhackAMole";
     scene.tag = "3";
     auto& other = h.world().CreateObject("other").AddComponent<Orvik::MiniGames::MiniGame>();
     ScenarioUpdater* u = ScenarioUpdater::Instance(h.world());
-    u->games = &games;
+    u->games = &registry;
     u->game = &other;
     u->LaunchScene(scene, {});
     EXPECT_TRUE(h.log().ContainsSubstring("[ScenarioUpdater] assigned game is not of type \"whackAMole\". Can not update game from JSon data."));
