@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
 #include "configuration/scene_values.h"
@@ -75,6 +77,11 @@ void Configure(ScenarioUpdater& updater) {
         read.Warn("data-minimumscore", "it is above the maximum score; the maximum is used");
         minimum = maximum;
     }
+    // Drops come back endlessly, so one item worth points is enough to reach any score; without
+    // one, only a minimum of 0 can be met (when the time runs out).
+    const bool scores = std::any_of(items.begin(), items.end(), [](const FallingItemData& i) { return i.Type == ItemType::COLLECTIBLE && i.ValueToAdd > 0; });
+    if (items.empty()) read.Refuse("no \"image-item\" with a picture: nothing falls and the game cannot be played");
+    else if (!scores && minimum > 0) read.Refuse("no item to collect is worth points, and the minimum score is " + std::to_string(minimum) + ": the game cannot be won");
     game->SetContent(difficulty, minimum, maximum, items, right, wrong);
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "configuration/parsing.h"
 #include "configuration/scenario_updater.h"
 #include "configuration/scene_values.h"
@@ -66,7 +68,9 @@ void Configure(ScenarioUpdater& updater) {
     if (player.Score <= 0) read.Warn("score", "it is missing; 5 hits are needed"), player.Score = 5;
     if (shot && player.ShotSpeed <= 0) read.Warn("player-shotspeed", "it is missing; the base speed is used"), player.ShotSpeed = 1;
     if (target.MissileSpeed <= 0) read.Warn("target-shotspeed", "it is missing; half the base speed is used"), target.MissileSpeed = 0.5f;
-    if (!shot) read.Warn("image-player-missile", "it is missing: the player cannot fire, and only blocked missiles score");
+    const bool blockable = std::any_of(missiles.begin(), missiles.end(), [](const MissileData& m) { return m.Type == MissileType::TARGET && m.CanBeBlocked; });
+    if (!shot && !blockable) read.Refuse("no \"image-player-missile\" and no target missile that can be blocked: nothing can hit the target and the game cannot be won");
+    else if (!shot) read.Warn("image-player-missile", "it is missing: the player cannot fire, and only blocked missiles score");
     game->SetContent(player, target, missiles, shot);
 }
 

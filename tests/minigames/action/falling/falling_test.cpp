@@ -186,6 +186,34 @@ TEST_F(FallingFixture, AnEmptyLevelTableWideItemsAndBadValuesStillPlay) {
     EXPECT_LT(drop->objectRigidBody->Velocity().y, -50) << "every item falls";
 }
 
+// A record whose score no catch can reach is refused (the flow passes the scene) rather than
+// shown to a player who would wait out the clock for nothing.
+TEST_F(FallingFixture, ARecordWhoseMinimumNoCatchCanReachIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> items;  // kind, value
+        int minimum;
+        bool refused;
+    } cases[] = {
+        {"no item at all", {}, 0, true},
+        {"only items to avoid and lives", {{"Avoid", 10}, {"Life", 10}}, 10, true},
+        {"a collectible worth nothing", {{"Collect", 0}}, 5, true},
+        {"a collectible that takes points away", {{"Collect", -5}}, 5, true},
+        {"no points needed: the clock wins", {{"Avoid", 10}}, 0, false},
+        {"one collectible worth points, dropped again and again", {{"Collect", 1}, {"Avoid", 10}}, 500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(Descriptor());
+        std::vector<Rovanter::Asset> a = {Text("data-difficulty", "1"), Text("data-minimumscore", std::to_string(c.minimum)),
+                                          Text("data-maximumscore", "1000")};
+        int n = 0;
+        for (const auto& [kind, value] : c.items) Item(a, kind + std::to_string(n++), kind, value);
+        Configure(std::move(a));
+        EXPECT_EQ(game->IsRefused(), c.refused);
+    }
+}
+
 TEST_F(FallingFixture, TheSolverCatchesAndDodgesToTheMaximum) {
     Setup(60);
     Play();

@@ -96,12 +96,36 @@ TEST_F(TargetFixture, AShotLinedUpUnderTheTargetHitsIt) {
 }
 
 TEST_F(TargetFixture, MissingCountsAndScoresGetValuesThatPlay) {
-    Configure({Text("player-maxlife", "zéro"), Text("target-shotspeed", "-4")});
+    Rovanter::Asset returnable = pictures.Image("image-target-missile", 60, 90);
+    returnable.tag = "True";
+    Configure({Text("player-maxlife", "zéro"), Text("target-shotspeed", "-4"), returnable});
     EXPECT_EQ(game->MaxLife, 3);
     EXPECT_EQ(game->MaxScore, 5);
     EXPECT_FALSE(game->CanPlayerShot);
     EXPECT_TRUE(h.log().ContainsSubstring("[TargetGame] scene \"scene-test\", asset \"player-maxlife\""));
     EXPECT_TRUE(h.log().ContainsSubstring("[TargetGame] scene \"scene-test\", asset \"target-shotspeed\""));
+}
+
+// Without a shot of its own and without a missile to send back, nothing can ever hit the
+// target: such a record is refused, not shown.
+TEST_F(TargetFixture, ARecordWhereNothingCanHitTheTargetIsRefused) {
+    struct Case {
+        const char* what;
+        bool playerMissile;
+        std::vector<bool> blockable;
+        bool refused;
+    } cases[] = {
+        {"no missile at all", false, {}, true},
+        {"only missiles that cannot be blocked", false, {false, false}, true},
+        {"one missile to send back", false, {false, true}, false},
+        {"a shot of its own", true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(Descriptor());
+        Setup(c.playerMissile, c.blockable);
+        EXPECT_EQ(game->IsRefused(), c.refused);
+    }
 }
 
 TEST_F(TargetFixture, TheSolverDodgesBlocksAndShootsToTheWin) {
