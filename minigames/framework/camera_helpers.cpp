@@ -93,7 +93,7 @@ std::filesystem::path WriteSharingPhoto(Engine::World& world, const Engine::Text
 }
 
 bool ShareFile(Engine::World& world, const std::filesystem::path& file) {
-    const std::string subject(kShareSubject);
+    const std::string subject = Orvik::Utility::InterfaceText(world, "share-subject", std::string(kShareSubject));
     return Engine::MediaServices::Of(world).shareSheet->Share({subject, subject, "", file});
 }
 
