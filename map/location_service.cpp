@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/lazy_library.h"
 #include "engine/core/log.h"
 
 namespace Rovanter::Map {
@@ -258,8 +259,25 @@ void TrackReplaySource::Poll(LocationService& service, double now) { script_.Pol
 
 // --- gpsd
 
+namespace {
+// libgps, opened when a gpsd source first polls rather than linked: every other run (the menu,
+// a replayed walk, the keyboard) would otherwise load it and the D-Bus, systemd and crypto
+// libraries it pulls in, about a megabyte of resident pages for nothing.
+#define ROVANTER_GPS_FUNCTIONS(X) X(gps_open) X(gps_close) X(gps_stream) X(gps_read) X(gps_waiting)
+struct GpsLibrary {
+    ROVANTER_GPS_FUNCTIONS(ROVANTER_LIBRARY_POINTER)
+};
+
+const GpsLibrary* LoadGps(std::string* error) {
+    // The name the runtime package installs, found where the build linked against it.
+    static Engine::LazyLibrary<GpsLibrary> library(ROVANTER_LIBGPS_SONAME, ROVANTER_LIBRARY_BINDER(GpsLibrary, ROVANTER_GPS_FUNCTIONS));
+    return library.Load(error);
+}
+}  // namespace
+
 struct GpsdLocationSource::State {
     gps_data_t data{};
+    const GpsLibrary* gps = nullptr;
 };
 
 GpsdLocationSource::GpsdLocationSource(std::string host, std::string port)
@@ -269,8 +287,8 @@ GpsdLocationSource::~GpsdLocationSource() { Close(); }
 
 void GpsdLocationSource::Close() {
     if (!open_) return;
-    gps_stream(&state_->data, WATCH_DISABLE, nullptr);
-    gps_close(&state_->data);
+    state_->gps->gps_stream(&state_->data, WATCH_DISABLE, nullptr);
+    state_->gps->gps_close(&state_->data);
     open_ = false;
 }
 
@@ -278,14 +296,23 @@ void GpsdLocationSource::Poll(LocationService& service, double now) {
     if (!open_) {
         if (now < retryAt_) return;
         retryAt_ = now + 3;
-        if (gps_open(host_.c_str(), port_.c_str(), &state_->data) != 0) return;
+        if (state_->gps == nullptr) {
+            std::string why;
+            state_->gps = LoadGps(&why);
+            if (state_->gps == nullptr) {
+                Engine::Log::Error("[LocationService] gpsd cannot be reached without libgps: " + why);
+                retryAt_ = INFINITY;  // the library will not appear while we run
+                return;
+            }
+        }
+        if (state_->gps->gps_open(host_.c_str(), port_.c_str(), &state_->data) != 0) return;
         open_ = true;
-        gps_stream(&state_->data, WATCH_ENABLE | WATCH_JSON, nullptr);
+        state_->gps->gps_stream(&state_->data, WATCH_ENABLE | WATCH_JSON, nullptr);
         Engine::Log::Info("[LocationService] connected to gpsd at " + host_ + ":" + port_);
     }
     // Everything waiting now, without blocking the frame.
-    for (int reads = 0; reads < 32 && gps_waiting(&state_->data, 0); ++reads) {
-        if (gps_read(&state_->data, nullptr, 0) < 0) {
+    for (int reads = 0; reads < 32 && state_->gps->gps_waiting(&state_->data, 0); ++reads) {
+        if (state_->gps->gps_read(&state_->data, nullptr, 0) < 0) {
             Engine::Log::Warning("[LocationService] gpsd went away; trying again");
             Close();
             service.ReportLost();

@@ -180,6 +180,8 @@ TEST(CommandLine, EachCommandLoadsOnlyTheLibrariesItUses) {
         }
         for (const char* library : {"file=libopencv_", "file=libavcodec.so", "file=libavformat.so", "rovanter-media-codecs.so"})
             EXPECT_EQ(run.err.find(library) != std::string::npos, c.media) << c.arguments << ": " << library;
+        // Only a gpsd source opens libgps (and the D-Bus and systemd libraries behind it).
+        EXPECT_EQ(run.err.find("file=libgps.so"), std::string::npos) << c.arguments;
     }
 }
 
