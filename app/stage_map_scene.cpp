@@ -7,6 +7,7 @@
 #include "progress/scenario_events.h"
 #include "ui/orientation_controller.h"
 #include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter {
 namespace {
@@ -36,7 +37,7 @@ void Build(Engine::Scene& scene) {
     OrientScene(canvas, ScreenOrientation::Portrait);
     UI::AddImage(UI::CreateFill(root, "Background"), Color::Rgba8(226, 236, 220));
     RectTransform& title = UI::CreateRect(root, "Title", {0.5f, 1}, {0, -130}, {1400, 140});
-    UI::AddText(title, Orvik::Utility::InterfaceText(scene.GetWorld(), "map-stages-title", "Les étapes"), 80, TextAnchor::MiddleCenter, Color::Rgba8(40, 60, 40));
+    Orvik::Utility::FollowInterfaceText(UI::AddText(title, "", 80, TextAnchor::MiddleCenter, Color::Rgba8(40, 60, 40)), "map-stages-title", "Les étapes");
     RectTransform& caption = UI::CreateRect(root, "Caption", {0.5f, 1}, {0, -300}, {1350, 180});
     Text& captionText = UI::AddText(caption, "", 48, TextAnchor::MiddleCenter, Color::Rgba8(60, 60, 60));
     RectTransform& list = UI::CreateRect(root, "Stages", {0.5f, 1}, {0, -1100}, {1300, 1400});
@@ -48,9 +49,22 @@ void Build(Engine::Scene& scene) {
 
 }  // namespace
 
+void BuiltInStageMap::OnCreate() {
+    MiniGame::OnCreate();
+    Engine::Ref<BuiltInStageMap> self(this);
+    language_.Start(GetWorld(), [self] {
+        if (self && self->list) self->Refresh();
+    });
+}
+
 void BuiltInStageMap::OnStart() {
     MiniGame::OnStart();
     Refresh();
+}
+
+void BuiltInStageMap::OnDestroy() {
+    language_.Stop();
+    MiniGame::OnDestroy();
 }
 
 void BuiltInStageMap::Refresh() {

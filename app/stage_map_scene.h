@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "minigames/framework/mini_game.h"
+#include "narrative/localisation/interface_language_listener.h"
 
 namespace Rovanter {
 
@@ -33,9 +34,13 @@ class BuiltInStageMap : public Engine::Cloneable<BuiltInStageMap, Orvik::MiniGam
     bool AllSolved() const { return allSolved_; }
 
   protected:
+    void OnCreate() override;
     void OnStart() override;
+    void OnDestroy() override;
 
   private:
+    // The statuses and the closing caption are put again in a language chosen on the map.
+    Orvik::Utility::InterfaceLanguageListener language_;
     std::vector<Engine::Ref<Engine::Button>> buttons_;
     std::vector<bool> solved_;
     bool allSolved_ = false;

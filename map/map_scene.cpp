@@ -11,7 +11,7 @@
 #include "map/map_settings.h"
 #include "progress/scenario_events.h"
 #include "ui/orientation_controller.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Map {
 using namespace Engine;
@@ -97,7 +97,8 @@ void BuildLocalizedScene(Engine::Scene& scene, const GameSceneOptions& options) 
     Image& picture = UI::AddImage(pictureRect, Color::White());
     picture.preserveAspect = true;
     panel.Image = picture;
-    Button& close = UI::CreateButton(panelRect.GetGameObject(), "Close", Orvik::Utility::InterfaceText(scene.GetWorld(), "map-close", "Fermer"), {0.5f, 0}, {0, 260}, {560, 170}, Color::Rgba8(30, 110, 240));
+    Button& close = Orvik::Utility::FollowInterfaceText(UI::CreateButton(panelRect.GetGameObject(), "Close", "", {0.5f, 0}, {0, 260}, {560, 170}, Color::Rgba8(30, 110, 240)),
+                                                       "map-close", "Fermer");
     UI::Rounded(*close.GetComponent<Image>(), 60);
     close.onClick.AddConfiguredListener([p = Ref<DisplayBetweenPOIContent>(panel)] {
         if (p) p->HideSubPOIContent();
@@ -117,7 +118,7 @@ void BuildNotLocalizedScene(Engine::Scene& scene, const GameSceneOptions& option
     OrientScene(canvas, options.landscape ? ScreenOrientation::Landscape : ScreenOrientation::Portrait);
     UI::AddImage(UI::CreateFill(root, "Background"), Color::Rgba8(238, 234, 222));
     RectTransform& title = UI::CreateRect(root, "Title", {0.5f, 1}, {0, -130}, {1400, 140});
-    UI::AddText(title, Orvik::Utility::InterfaceText(scene.GetWorld(), "map-stages-title", "Les étapes"), 84, TextAnchor::MiddleCenter, Color::Rgba8(50, 60, 40));
+    Orvik::Utility::FollowInterfaceText(UI::AddText(title, "", 84, TextAnchor::MiddleCenter, Color::Rgba8(50, 60, 40)), "map-stages-title", "Les étapes");
     RectTransform& caption = UI::CreateRect(root, "Caption", {0.5f, 1}, {0, -300}, {1350, 180});
     Text& captionText = UI::AddText(caption, "", 46, TextAnchor::MiddleCenter, Color::Rgba8(70, 70, 70));
     RectTransform& list = UI::CreateRect(root, "Stages", {0.5f, 1}, {0, -1150}, {1300, 1500});

@@ -7,7 +7,7 @@
 #include "app/menu/menu_look.h"
 #include "app/menu/menu_scene.h"
 #include "engine/render/shapes.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter {
 using namespace Engine;
@@ -29,8 +29,9 @@ std::size_t Utf8Length(char lead) {
     return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
 }
 
+// The caption is the interface's own word, by key with its built-in French.
 void Stat(GameObject& parent, const std::string& name, float x, const std::string& glyph, Color glyphColor, std::string value,
-          std::string caption) {
+          std::string captionKey, std::string caption) {
     RectTransform& tile = UI::CreateRect(parent, name, {0.5f, 1}, {x, -620}, {360, 330});
     UI::Rounded(UI::AddImage(tile, Color::White()), 40).raycastTarget = false;
     GameObject& t = tile.GetGameObject();
@@ -40,7 +41,7 @@ void Stat(GameObject& parent, const std::string& name, float x, const std::strin
     Text& v = Label(t, "Value", std::move(value), {0.5f, 0}, {0, 120}, {340, 100}, 76, kInk, TextAnchor::MiddleCenter, true);
     v.bestFit = true;
     v.minSize = 48;
-    Label(t, "Caption", std::move(caption), {0.5f, 0}, {0, 50}, {340, 60}, 40, kInkSoft);
+    Orvik::Utility::FollowInterfaceText(Label(t, "Caption", "", {0.5f, 0}, {0, 50}, {340, 60}, 40, kInkSoft), std::move(captionKey), std::move(caption));
 }
 
 }  // namespace
@@ -49,13 +50,12 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
     RectTransform& rootRect = UI::CreateFill(canvas, "EndScreen");
     UI::AddImage(rootRect, Color::Rgba8(12, 30, 38, 240));
     GameObject& root = rootRect.GetGameObject();
-    World& world = *canvas.GetWorld();
-    auto tr = [&](std::string_view key, std::string_view builtIn) { return Orvik::Utility::InterfaceText(world, key, builtIn); };
     RectTransform& window = UI::CreateRect(root, "Window", {0.5f, 0.5f}, {0, -40}, {1320, 1560});
     UI::Rounded(UI::AddImage(window, kCream), 56);
     GameObject& w = window.GetGameObject();
     Medal(w, "\u2605", {0.5f, 1}, {0, 0}, 260, Color::Rgba8(240, 190, 60));
-    Label(w, "Title", tr("end-title", "Parcours terminé !"), {0.5f, 1}, {0, -230}, {1200, 120}, 88, kInk, TextAnchor::MiddleCenter, true);
+    Orvik::Utility::FollowInterfaceText(Label(w, "Title", "", {0.5f, 1}, {0, -230}, {1200, 120}, 88, kInk, TextAnchor::MiddleCenter, true), "end-title",
+                                        "Parcours terminé !");
     Text& scenario = Label(w, "Scenario", values.scenarioTitle, {0.5f, 1}, {0, -330}, {1200, 80}, 54, kInkSoft);
     scenario.fontStyle = FontStyle::Italic;
     scenario.bestFit = true;
@@ -65,17 +65,18 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
 
     const std::size_t itemCount = values.items.size();
     Stat(w, "Coins", -400, "\u25CF", Color::Rgba8(232, 178, 50), std::to_string(values.coins),
-         values.coins == 1 ? tr("end-coin", "pièce") : tr("end-coins", "pièces"));
+         values.coins == 1 ? "end-coin" : "end-coins", values.coins == 1 ? "pièce" : "pièces");
     Stat(w, "Items", 0, "\u2665", Color::Rgba8(214, 120, 160), std::to_string(itemCount),
-         itemCount == 1 ? tr("end-item", "objet") : tr("end-items", "objets"));
-    Stat(w, "Time", 400, "\u25F7", kTealLight, FormatPlayTime(values.secondsPlayed), tr("end-time", "de jeu"));
+         itemCount == 1 ? "end-item" : "end-items", itemCount == 1 ? "objet" : "objets");
+    Stat(w, "Time", 400, "\u25F7", kTealLight, FormatPlayTime(values.secondsPlayed), "end-time", "de jeu");
 
     // The items won, as a row of medallions (the first ones; the rest as "+N").
     RectTransform& shelf = UI::CreateRect(w, "ItemShelf", {0.5f, 1}, {0, -975}, {1180, 260});
     UI::Rounded(UI::AddImage(shelf, kSand), 40).raycastTarget = false;
     GameObject& s = shelf.GetGameObject();
     if (itemCount == 0) {
-        Label(s, "None", tr("end-no-item", "Aucun objet trouvé cette fois-ci."), {0.5f, 0.5f}, {0, 0}, {1100, 100}, 46, kInkSoft);
+        Orvik::Utility::FollowInterfaceText(Label(s, "None", "", {0.5f, 0.5f}, {0, 0}, {1100, 100}, 46, kInkSoft), "end-no-item",
+                                            "Aucun objet trouvé cette fois-ci.");
     } else {
         constexpr std::size_t kShown = 5;
         const std::size_t shown = std::min(itemCount, itemCount > kShown ? kShown - 1 : kShown);
@@ -107,8 +108,10 @@ Button& BuildEndScreen(GameObject& canvas, const EndScreenValues& values) {
                   kInkSoft, TextAnchor::MiddleCenter, true);
     }
 
-    Label(w, "Thanks", tr("end-thanks", "Merci d'avoir joué ! Vos trouvailles restent dans votre sac."), {0.5f, 0}, {0, 330}, {1160, 120}, 46, kInkSoft);
-    Button& back = PillButton(w, "MenuButton", tr("end-back", "Retour au menu"), {0.5f, 0}, {0, 160}, {640, 160}, kAccent, 60);
+    Orvik::Utility::FollowInterfaceText(Label(w, "Thanks", "", {0.5f, 0}, {0, 330}, {1160, 120}, 46, kInkSoft), "end-thanks",
+                                        "Merci d'avoir joué ! Vos trouvailles restent dans votre sac.");
+    Button& back = Orvik::Utility::FollowInterfaceText(PillButton(w, "MenuButton", "", {0.5f, 0}, {0, 160}, {640, 160}, kAccent, 60), "end-back",
+                                                       "Retour au menu");
     back.onClick.AddConfiguredListener([onBack = values.onBackToMenu, world = canvas.GetWorld()] {
         if (onBack) onBack();
         else world->LoadScene(kMenuSceneName);

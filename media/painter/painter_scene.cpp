@@ -8,7 +8,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/scene_template.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Painter {
 namespace {
@@ -74,8 +74,9 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         game.colorPots.emplace_back(&pot);
     }
     const float toolsRow = wide ? -200 : -110;
-    Button& brush = Tool(tools.GetGameObject(), "Brush", "Pinceau", {0.5f, 0.5f}, wide ? Vector2{0, toolsRow} : Vector2{-415, toolsRow},
+    Button& brush = Tool(tools.GetGameObject(), "Brush", "", {0.5f, 0.5f}, wide ? Vector2{0, toolsRow} : Vector2{-415, toolsRow},
                          {360, 150}, Color::Rgba8(70, 70, 86));
+    Orvik::Utility::FollowInterfaceText(brush, "painter-brush", "Pinceau");
     Image& tip = UI::AddImage(UI::CreateRect(brush.GetGameObject(), "Colour", {0, 0.5f}, {70, 0}, {80, 80}), game.brushColor, Shapes::Disc(80));
     tip.raycastTarget = false;
     if (auto* label = brush.GetGameObject().Find("Text")) label->GetComponent<RectTransform>()->anchoredPosition.x += 50;
@@ -84,15 +85,17 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     brush.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->OnBrushClicked();
     });
-    Button& eraser = Tool(tools.GetGameObject(), "Eraser", "Gomme", {0.5f, 0.5f}, wide ? Vector2{0, toolsRow - 190} : Vector2{-10, toolsRow},
+    Button& eraser = Tool(tools.GetGameObject(), "Eraser", "", {0.5f, 0.5f}, wide ? Vector2{0, toolsRow - 190} : Vector2{-10, toolsRow},
                           {300, 150}, Color::Rgba8(236, 170, 190));
+    Orvik::Utility::FollowInterfaceText(eraser, "painter-eraser", "Gomme");
     if (auto* t = eraser.GetGameObject().Find("Text")) t->GetComponent<Text>()->color = Color::Rgba8(60, 30, 40);
     game.Eraser = Ref<GameObject>(&eraser.GetGameObject());
     eraser.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->OnEraserClicked();
     });
-    Button& finish = Tool(tools.GetGameObject(), "Finish", Orvik::Utility::InterfaceText(scene.GetWorld(), "painter-finish", "Terminer").c_str(), {0.5f, 0.5f}, wide ? Vector2{0, toolsRow - 380} : Vector2{405, toolsRow},
+    Button& finish = Tool(tools.GetGameObject(), "Finish", "", {0.5f, 0.5f}, wide ? Vector2{0, toolsRow - 380} : Vector2{405, toolsRow},
                           {360, 150}, Color::Rgba8(60, 150, 90));
+    Orvik::Utility::FollowInterfaceText(finish, "painter-finish", "Terminer");
     finish.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->OnFinishPainting();
     });

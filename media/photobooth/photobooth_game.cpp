@@ -32,6 +32,19 @@ bool PhotomatonController::IsShowingPhoto() const {
     return photoDisplayBackground && photoDisplayBackground->ActiveSelf();
 }
 
+void PhotomatonController::OnCreate() {
+    MiniGame::OnCreate();
+    Engine::Ref<PhotomatonController> self(this);
+    language_.Start(GetWorld(), [self] {
+        if (self && self->shownProblem_ != Engine::CameraFailure::None) self->ShowCameraProblem(self->shownProblem_);
+    });
+}
+
+void PhotomatonController::OnDestroy() {
+    language_.Stop();
+    MiniGame::OnDestroy();
+}
+
 void PhotomatonController::OnStart() {
     MiniGame::OnStart();
     StartCamera(false);
@@ -57,6 +70,7 @@ void PhotomatonController::StartCamera(bool front) {
 }
 
 void PhotomatonController::ShowCameraProblem(Engine::CameraFailure failure) {
+    shownProblem_ = failure;
     if (!cameraMessage) return;
     cameraMessage->GetGameObject().SetActive(failure != Engine::CameraFailure::None);
     cameraMessage->text = CameraProblemText(GetWorld(), failure) + "\n" +

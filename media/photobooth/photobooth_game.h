@@ -25,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "minigames/framework/game_registry.h"
 #include "minigames/framework/mini_game.h"
+#include "narrative/localisation/interface_language_listener.h"
 
 namespace Orvik::Photomaton {
 
@@ -70,9 +71,11 @@ public:
     bool IsShowingPhoto() const;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void StartCamera(bool front);
@@ -89,6 +92,9 @@ private:
     bool capturing_ = false;
     int captureFrames_ = 0;
     std::shared_ptr<Engine::TexturePtr> delivered_;  // filled by the front end, read next frame
+    // The camera's problem on show, told again in a language chosen meanwhile.
+    Engine::CameraFailure shownProblem_ = Engine::CameraFailure::None;
+    Orvik::Utility::InterfaceLanguageListener language_;
 };
 
 }  // namespace Orvik::Photomaton

@@ -8,7 +8,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/popup.h"
 #include "minigames/framework/scene_template.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Photobooth {
 namespace {
@@ -88,9 +88,9 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         .raycastTarget = false;
     RectTransform& banner = UI::CreateRect(shot, "Banner", {0.5f, 0.5f}, windowAt + Vector2{0, -windowSize.y / 2 - 10}, {760, 110});
     UI::Rounded(UI::AddImage(banner, kGold), 50).raycastTarget = false;
-    Text& caption = UI::AddText(UI::CreateFill(banner.GetGameObject(), "Caption", 8),
-                                Orvik::Utility::InterfaceText(scene.GetWorld(), "photobooth-caption", "Souvenir de la promenade"), 54,
-                                TextAnchor::MiddleCenter, Color::Rgba8(60, 40, 20));
+    Text& caption = Orvik::Utility::FollowInterfaceText(UI::AddText(UI::CreateFill(banner.GetGameObject(), "Caption", 8), "", 54,
+                                                                    TextAnchor::MiddleCenter, Color::Rgba8(60, 40, 20)),
+                                                        "photobooth-caption", "Souvenir de la promenade");
     // A longer caption (an author's, or another language's) shrinks onto the banner's one line.
     caption.bestFit = true;
     caption.wrap = false;
@@ -114,8 +114,9 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         if (g && g->State() == GameState::PLAY) g->OnTakePhoto();
     });
     game.takeButton = take;
-    Button& turn = Action(controls.GetGameObject(), "SwitchCamera", Orvik::Utility::InterfaceText(scene.GetWorld(), "photobooth-switch-camera", "Changer de caméra").c_str(), takeAnchor,
-                          wide ? Vector2{-230, -330} : Vector2{450, 190}, {380, 130}, Color::Rgba8(72, 96, 150));
+    Button& turn = Orvik::Utility::FollowInterfaceText(Action(controls.GetGameObject(), "SwitchCamera", "", takeAnchor, wide ? Vector2{-230, -330} : Vector2{450, 190},
+                                                              {380, 130}, Color::Rgba8(72, 96, 150)),
+                                                       "photobooth-switch-camera", "Changer de caméra");
     turn.onClick.AddConfiguredListener([g] {
         if (g && g->State() == GameState::PLAY) g->SwitchCamera();
     });

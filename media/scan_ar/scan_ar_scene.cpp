@@ -4,7 +4,7 @@
 #include "minigames/framework/ar_controller.h"
 #include "minigames/framework/ar_view.h"
 #include "minigames/framework/scene_template.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::ScanAr {
 namespace {
@@ -30,7 +30,8 @@ TexturePtr FrameTexture() {
 void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
-    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, Orvik::Utility::InterfaceText(scene.GetWorld(), "scan-ar-hint", "Cherchez l'image et visez-la avec la caméra"));
+    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, "");
+    Orvik::Utility::FollowInterfaceText(*view.hintText, "scan-ar-hint", "Cherchez l'image et visez-la avec la caméra");
     GameObject& layer = *view.targetLayer.Get();
 
     RectTransform& frameRect = UI::CreateFill(layer, "Found");
@@ -40,7 +41,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     frameRect.GetGameObject().SetActive(false);
     RectTransform& badgeRect = UI::CreateRect(layer, "Badge", {0.5f, 0.5f}, {0, 0}, {520, 150});
     UI::Rounded(UI::AddImage(badgeRect, Color::Rgba8(42, 157, 143)), 75).raycastTarget = false;
-    Text& badgeText = UI::AddText(UI::CreateFill(badgeRect.GetGameObject(), "Text"), Orvik::Utility::InterfaceText(scene.GetWorld(), "scan-ar-found", "Trouvée !"), 72, TextAnchor::MiddleCenter, Color::White());
+    Text& badgeText = Orvik::Utility::FollowInterfaceText(UI::AddText(UI::CreateFill(badgeRect.GetGameObject(), "Text"), "", 72, TextAnchor::MiddleCenter, Color::White()),
+                                                          "scan-ar-found", "Trouvée !");
     badgeText.fontStyle = FontStyle::Bold;
     badgeText.raycastTarget = false;
     badgeRect.GetGameObject().SetActive(false);

@@ -2,7 +2,7 @@
 #include "media/video_ar/video_ar_game.h"
 #include "minigames/framework/ar_view.h"
 #include "minigames/framework/scene_template.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::VideoAr {
 
@@ -10,7 +10,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     using namespace Engine;
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
-    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, Orvik::Utility::InterfaceText(scene.GetWorld(), "video-ar-hint", "Visez l'image avec la caméra pour voir la vidéo"));
+    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, "");
+    Orvik::Utility::FollowInterfaceText(*view.hintText, "video-ar-hint", "Visez l'image avec la caméra pour voir la vidéo");
 
     RectTransform& screenRect = UI::CreateFill(*view.targetLayer.Get(), "Screen");
     WarpedImage& screen = screenRect.GetGameObject().AddComponent<WarpedImage>();
@@ -31,7 +32,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     game.videoPlayer = player;
     game.screen = screen;
     // Above the hint and the preview banner, which share the bottom of the screen.
-    Button& next = UI::CreateButton(root, "Continue", Orvik::Utility::InterfaceText(scene.GetWorld(), "video-ar-continue", "Continuer  ›"), {0.5f, 0}, {0, 560}, {640, 170}, Color::Rgba8(214, 104, 30));
+    Button& next = Orvik::Utility::FollowInterfaceText(UI::CreateButton(root, "Continue", "", {0.5f, 0}, {0, 560}, {640, 170}, Color::Rgba8(214, 104, 30)), "video-ar-continue",
+                                                      "Continuer  ›");
     UI::Rounded(*next.GetComponent<Image>(), 44);
     next.GetGameObject().SetActive(false);
     game.buttonContinue = next.GetGameObject();

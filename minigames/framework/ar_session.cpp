@@ -79,7 +79,7 @@ int ArSession::AddTarget(const std::string& name, const Engine::TexturePtr& pict
 void ArSession::NoTargets() {
     if (mode_ == Mode::Preview || mode_ == Mode::Failed) return;
     if (!contentWithoutTarget) {
-        Fail(Orvik::Utility::InterfaceText(GetWorld(), "ar-no-target", "Cette étape n'a pas d'image à viser."));
+        Fail(std::nullopt);
         return;
     }
     Engine::Log::Info("[ArSession] no picture to look for: the content is shown in the middle of the camera's picture");
@@ -98,6 +98,14 @@ const ArTargetView& ArSession::Target(int target) const {
 
 bool ArSession::AnyTargetFound() const {
     return std::any_of(views_.begin(), views_.end(), [](const ArTargetView& v) { return v.found; });
+}
+
+// A language chosen while the failure panel is up reaches its words at once.
+void ArSession::OnCreate() {
+    Engine::Ref<ArSession> self(this);
+    language_.Start(GetWorld(), [self] {
+        if (self && self->mode_ == Mode::Failed) self->ShowFailure();
+    });
 }
 
 void ArSession::OnEnable() { StartCamera(); }
@@ -139,7 +147,7 @@ void ArSession::StopCamera() {
     camera_.reset();
 }
 
-void ArSession::Fail(const std::string& message) {
+void ArSession::Fail(std::optional<Engine::CameraFailure> camera) {
     // The last picture stays behind the panel; a camera that never gave one leaves no black hole.
     const bool pictured = camera_ && camera_->FramesShown() > 0;
     StopCamera();
@@ -148,13 +156,25 @@ void ArSession::Fail(const std::string& message) {
         image->color = Engine::Color::Rgba8(44, 52, 60);
     }
     mode_ = Mode::Failed;
-    failureMessage_ = message;
-    Engine::Log::Warning("[ArSession] " + message + " The scene can be passed.");
+    failure_ = camera;
+    ShowFailure();
+    Engine::Log::Warning("[ArSession] " + failureMessage_ + " The scene can be passed.");
     for (int i = 0; i < TargetCount(); ++i) SetFound(i, false);
-    if (failureText) failureText->text = message + "\n" + Orvik::Utility::InterfaceText(GetWorld(), "ar-may-pass", "Vous pouvez passer cette étape.");
     if (failurePanel) failurePanel->SetActive(true);
     if (hint) hint->SetActive(false);
     onCameraFailed.Invoke();
+}
+
+void ArSession::ShowFailure() {
+    Engine::World& world = GetWorld();
+    if (!failure_) {
+        failureMessage_ = Orvik::Utility::InterfaceText(world, "ar-no-target", "Cette étape n'a pas d'image à viser.");
+    } else {
+        // The booth's words for the reason; the panel adds that the scene may be passed.
+        failureMessage_ = Orvik::Photomaton::CameraProblemText(world, *failure_);
+        if (failureMessage_.empty()) failureMessage_ = Orvik::Photomaton::CameraProblemText(world, Engine::CameraFailure::NoDevice);
+    }
+    if (failureText) failureText->text = failureMessage_ + "\n" + Orvik::Utility::InterfaceText(world, "ar-may-pass", "Vous pouvez passer cette étape.");
 }
 
 void ArSession::ShowPreview() {
@@ -248,9 +268,7 @@ void ArSession::OnUpdate() {
     if (mode_ == Mode::Preview) PlacePreview();
     if (mode_ == Mode::Preview || mode_ == Mode::Failed || !camera_) return;
     if (camera_->CurrentState() == Engine::LiveCameraTexture::State::Failed) {
-        // The booth's words for the reason; the panel adds that the scene may be passed.
-        const std::string words = Orvik::Photomaton::CameraProblemText(GetWorld(), camera_->Failure());
-        Fail(words.empty() ? Orvik::Photomaton::CameraProblemText(GetWorld(), Engine::CameraFailure::NoDevice) : words);
+        Fail(camera_->Failure());
         return;
     }
     FitCamera();

@@ -14,14 +14,17 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event_list.h"
+#include "engine/media/camera_source.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/warped_image.h"
+#include "narrative/localisation/interface_language_listener.h"
 
 namespace Engine {
 class LiveCameraTexture;
@@ -84,6 +87,8 @@ public:
     std::uint64_t PicturesSearched() const { return searched_; }
 
 protected:
+    void OnCreate() override;
+    void OnDestroy() override { language_.Stop(); }
     void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
@@ -91,7 +96,10 @@ protected:
 private:
     void StartCamera();
     void StopCamera();
-    void Fail(const std::string& message);
+    // `camera`: what went wrong with it; none: the scene has no picture to look for.
+    void Fail(std::optional<Engine::CameraFailure> camera);
+    // The panel's words for the failure, in the interface's language.
+    void ShowFailure();
     void FitCamera();
     void Collect();
     void ShowPreview();
@@ -109,6 +117,8 @@ private:
     Mode mode_ = Mode::Starting;
     bool floating_ = false;
     std::string failureMessage_;
+    std::optional<Engine::CameraFailure> failure_;
+    Orvik::Utility::InterfaceLanguageListener language_;
     std::uint64_t submitted_ = 0, shownAtSubmit_ = 0, searched_ = 0;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/render/shapes.h"
 #include "engine/ui/factory.h"
 #include "minigames/framework/drawn_pictures.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Orvik::AR {
 namespace {
@@ -39,12 +39,6 @@ Text& Caption(RectTransform& rect, const std::string& words, int size, Color col
     return text;
 }
 
-// A view built outside a world (tools) keeps its French.
-std::string Tr(const GameObject& root, std::string_view key, std::string_view builtIn) {
-    World* world = root.GetWorld();
-    return world ? Orvik::Utility::InterfaceText(*world, key, builtIn) : std::string(builtIn);
-}
-
 }  // namespace
 
 ArView BuildArView(GameObject& root, const std::string& hint) {
@@ -73,13 +67,15 @@ ArView BuildArView(GameObject& root, const std::string& hint) {
 
     RectTransform& banner = UI::CreateRect(root, "PreviewBanner", {0.5f, 0}, {0, 330}, {1300, 170});
     UI::Rounded(UI::AddImage(banner, kPanel), 40).raycastTarget = false;
-    Caption(UI::CreateFill(banner.GetGameObject(), "Text", 24), Tr(root, "ar-preview", "Aperçu sans caméra : le contenu est montré sur l'image à viser."), 46, kCream);
+    Orvik::Utility::FollowInterfaceText(Caption(UI::CreateFill(banner.GetGameObject(), "Text", 24), "", 46, kCream), "ar-preview",
+                                        "Aperçu sans caméra : le contenu est montré sur l'image à viser.");
     banner.GetGameObject().SetActive(false);
 
     RectTransform& failure = UI::CreateRect(root, "CameraFailure", {0.5f, 0.5f}, {0, 0}, {1300, 700});
     UI::Rounded(UI::AddImage(failure, kCream), 56);
     Text& failureText = Caption(UI::CreateRect(failure.GetGameObject(), "Text", {0.5f, 1}, {0, -220}, {1160, 340}), "", 62, kInk);
-    Button& pass = UI::CreateButton(failure.GetGameObject(), "Pass", Tr(root, "ar-pass", "Passer l'étape"), {0.5f, 0}, {0, 130}, {640, 160}, kAccent);
+    Button& pass = Orvik::Utility::FollowInterfaceText(UI::CreateButton(failure.GetGameObject(), "Pass", "", {0.5f, 0}, {0, 130}, {640, 160}, kAccent), "ar-pass",
+                                                       "Passer l'étape");
     UI::Rounded(*pass.GetComponent<Image>(), 40);
     failure.GetGameObject().SetActive(false);
     view.failurePass = pass;

@@ -1,6 +1,6 @@
 #include "engine/ui/factory.h"
 #include "minigames/framework/scene_template.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 #include "narrative/comics/comic_controller.h"
 #include "ui/typewriter_text.h"
 #include "ui/ui_zoom_image.h"
@@ -63,9 +63,6 @@ Button& TurnButton(GameObject& root, std::string name, std::string label, float 
 
 void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     using namespace Engine;
-    auto tr = [&](std::string_view key, std::string_view builtIn) {
-        return Orvik::Utility::InterfaceText(scene.GetWorld(), key, builtIn);
-    };
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
     UI::AddImage(UI::CreateFill(root, "Backdrop"), kBackdrop);
@@ -96,15 +93,15 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         [&](ScrollViewHelper& h) { h.scrollView = captionScroll; });
 
     const Ref<Orvik::MiniGames::ComicController> g(game);
-    Button& previous = TurnButton(root, "PreviousPage", tr("comic-previous", "‹  Retour"), 0, kTurn);
+    Button& previous = Orvik::Utility::FollowInterfaceText(TurnButton(root, "PreviousPage", "", 0, kTurn), "comic-previous", "‹  Retour");
     previous.onClick.AddConfiguredListener([g] {
         if (g) g->ChangePage(false);
     });
-    Button& next = TurnButton(root, "NextPage", tr("comic-next", "Suivant  ›"), 1, kTurn);
+    Button& next = Orvik::Utility::FollowInterfaceText(TurnButton(root, "NextPage", "", 1, kTurn), "comic-next", "Suivant  ›");
     next.onClick.AddConfiguredListener([g] {
         if (g) g->ChangePage(true);
     });
-    Button& finish = TurnButton(root, "Finish", tr("comic-finish", "Terminer  ✓"), 1, kFinish);
+    Button& finish = Orvik::Utility::FollowInterfaceText(TurnButton(root, "Finish", "", 1, kFinish), "comic-finish", "Terminer  ✓");
     finish.onClick.AddConfiguredListener([g] {
         if (g) g->ChangePage(true);
     });

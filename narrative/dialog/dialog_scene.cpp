@@ -5,7 +5,7 @@
 #include "minigames/framework/detect_click_on_sprite.h"
 #include "minigames/framework/scene_template.h"
 #include "narrative/dialog/ar_character_initializer.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 #include "narrative/dialog/dialog_game.h"
 #include "narrative/dialog/dialog_scene_parts.h"
 
@@ -32,10 +32,7 @@ struct DialogContent {
     std::vector<GameObject*> controls;  // next and previous
 };
 
-DialogContent BuildContent(Engine::Scene& scene, GameObject& root, GameObject& characterParent, bool ar) {
-    auto tr = [&](std::string_view key, std::string_view builtIn) {
-        return Orvik::Utility::InterfaceText(scene.GetWorld(), key, builtIn);
-    };
+DialogContent BuildContent(GameObject& root, GameObject& characterParent, bool ar) {
     DialogContent out;
     auto& parts = root.AddComponent<DialogSceneParts>();
     RectTransform& characterRect = UI::CreateRect(characterParent, "Character", {0, 0}, {400, 700}, {760, 840});
@@ -70,9 +67,9 @@ DialogContent BuildContent(Engine::Scene& scene, GameObject& root, GameObject& c
 
     auto& game = root.AddComponent<Orvik::MiniGames::Dialog>();
     out.game = &game;
-    Button& next = UI::CreateButton(root, "Next", tr("dialog-next", "Suivant  ›"), {1, 0}, {-290, 160}, {500, 160}, kNext);
+    Button& next = Orvik::Utility::FollowInterfaceText(UI::CreateButton(root, "Next", "", {1, 0}, {-290, 160}, {500, 160}, kNext), "dialog-next", "Suivant  ›");
     UI::Rounded(*next.GetComponent<Image>(), 40);
-    Button& previous = UI::CreateButton(root, "Previous", tr("dialog-previous", "‹  Retour"), {0, 0}, {290, 160}, {500, 160}, kPrevious);
+    Button& previous = Orvik::Utility::FollowInterfaceText(UI::CreateButton(root, "Previous", "", {0, 0}, {290, 160}, {500, 160}, kPrevious), "dialog-previous", "‹  Retour");
     UI::Rounded(*previous.GetComponent<Image>(), 40);
     out.controls = {&next.GetGameObject(), &previous.GetGameObject()};
     const Ref<Orvik::MiniGames::Dialog> g(game);
@@ -122,7 +119,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     GameObject& root = canvas.GetGameObject();
     Image& background = UI::AddImage(UI::CreateFill(root, "Background"), Color::Rgba8(38, 70, 83));
     background.preserveAspect = false;
-    DialogContent content = BuildContent(scene, root, root, false);
+    DialogContent content = BuildContent(root, root, false);
     root.GetComponent<DialogSceneParts>()->background = background;
     FinishTemplate(root, *content.game, options, nullptr);
 }
@@ -131,8 +128,9 @@ void BuildArScene(Engine::Scene& scene, const GameSceneOptions& options) {
     using namespace Engine;
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
-    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, Orvik::Utility::InterfaceText(scene.GetWorld(), "dialog-ar-hint", "Visez l'image avec la caméra : quelqu'un vous y attend"));
-    DialogContent content = BuildContent(scene, root, *view.targetLayer.Get(), true);
+    Orvik::AR::ArView view = Orvik::AR::BuildArView(root, "");
+    Orvik::Utility::FollowInterfaceText(*view.hintText, "dialog-ar-hint", "Visez l'image avec la caméra : quelqu'un vous y attend");
+    DialogContent content = BuildContent(root, *view.targetLayer.Get(), true);
     // A record without a picture to look for still has its speaker, in the camera's middle.
     view.session->contentWithoutTarget = true;
     // Seen only while the picture is: the speaker, the balloon and the way through it.

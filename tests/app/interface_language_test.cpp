@@ -291,3 +291,110 @@ TEST_F(InterfaceLanguage, ChoosingALanguageInTheSettingsRefillsEveryLabelOnScree
 }
 
 }  // namespace
+
+namespace {
+
+// The settings of the in-scene menu, built over a game scene as the presenter builds it: the
+// player opens the language list and touches a language.
+void ChooseInTheSettings(Engine::Harness& h, Engine::World& world, const std::string& code) {
+    auto* dropDown = world.FindObjectOfType<Orvik::Utility::LanguageDropDown>();
+    ASSERT_NE(dropDown, nullptr);
+    Engine::GameObject* option = nullptr;
+    for (auto& o : dropDown->options)
+        if (o && o->LanguageCode == code) option = &o->GetGameObject();
+    ASSERT_NE(option, nullptr) << code;
+    Engine::GameObject* open = dropDown->GetGameObject().Find("Value");
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(h.Tap(*open));
+    h.Frames(1);
+    ASSERT_TRUE(h.Tap(*option)) << code;
+}
+
+// Every label on screen that shows `text` now.
+std::vector<Engine::Text*> Showing(Engine::World& world, const std::string& text) {
+    std::vector<Engine::Text*> found;
+    for (Engine::Text* t : world.FindObjectsOfType<Engine::Text>())
+        if (t->text == text) found.push_back(t);
+    return found;
+}
+
+// A player who switches the language in the middle of a game reads the game's own titles,
+// buttons and hints in the new language at once, and in the old one again on switching back.
+TEST_F(InterfaceLanguage, ALanguageChosenMidSceneReachesTheGamesOwnLabelsAtOnce) {
+    struct Case {
+        const char* type;
+        std::vector<std::pair<std::string, std::string>> labels;  // French, English
+    };
+    const std::string noCamera = "Aucune caméra n'est disponible sur cet appareil.\n"
+                                 "Vous pouvez tout de même prendre le cadre en photo, ou passer l'épreuve.";
+    const std::string noCameraEnglish = "No camera is available on this device.\nYou can still take a photo of the frame, or skip this step.";
+    const Case cases[] = {
+        {"Memory", {{"Retrouvez les paires", "Find the pairs"}}},
+        {"JigsawPuzzle", {{"Reconstituez la photo", "Put the photo back together"}}},
+        {"SlidingPuzzle", {{"Remettez la photo en ordre", "Put the photo back in order"}}},
+        {"7Mistakes", {{"Trouvez les différences", "Spot the differences"}}},
+        {"BrainTeaser", {{"Faites sortir la charrette rouge par la porte", "Get the red cart out through the gate"}}},
+        {"CombineGame", {{"Mélanger", "Mix"}, {"Vider", "Empty"}}},
+        {"EncodeAnswer", {{"Touchez ici pour répondre…", "Tap here to answer…"}}},
+        {"BlowGameClick", {{"Souffler", "Blow"}}},
+        {"Painter", {{"Pinceau", "Brush"}, {"Gomme", "Eraser"}, {"Terminer", "Finish"}}},
+        {"Photobooth", {{"Changer de caméra", "Switch camera"}, {noCamera, noCameraEnglish}}},
+        {"ScanAR", {{"Aperçu sans caméra : le contenu est montré sur l'image à viser.",
+                     "Preview without a camera: the content is shown on the picture to aim at."}}},
+        {"Dialog", {{"Suivant  ›", "Next  ›"}}},
+    };
+    Speak("fr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(world->World().LoadSceneNow(c.type));
+        harness->Frames(2);
+        Engine::Canvas* canvas = world->World().FindObjectOfType<Engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        BuildInSceneMenu(canvas->GetGameObject()).settings->Press();
+        harness->Frames(2);
+        std::vector<std::vector<Engine::Text*>> shown;
+        for (const auto& [french, english] : c.labels) {
+            shown.push_back(Showing(world->World(), french));
+            EXPECT_FALSE(shown.back().empty()) << "no label reads \"" << french << "\" before the switch";
+        }
+        for (const char* code : {"en", "fr"}) {
+            ChooseInTheSettings(*harness, world->World(), code);
+            ASSERT_EQ(manager->ActualLanguage(), code);
+            // In the frame of the touch, not with the next scene.
+            for (size_t i = 0; i < c.labels.size(); ++i) {
+                const std::string& expected = std::string(code) == "en" ? c.labels[i].second : c.labels[i].first;
+                for (Engine::Text* label : shown[i]) EXPECT_EQ(label->text, expected) << PathOf(&label->GetGameObject());
+            }
+        }
+    }
+}
+
+// A label whose object was copied or destroyed before the switch: the copy follows, the
+// destroyed one is let go (a listener left behind would reach freed memory under the sanitizer).
+TEST_F(InterfaceLanguage, LabelsCopiedOrDestroyedBeforeASwitchNeitherCrashNorLinger) {
+    Speak("fr");
+    ASSERT_TRUE(world->World().LoadSceneNow("Memory"));
+    harness->Frames(2);
+    const int listening = manager->OnIsLoadingDoneChanged.Count();
+    std::vector<Engine::Text*> titles = Showing(world->World(), "Retrouvez les paires");
+    ASSERT_EQ(titles.size(), 1u);
+    Engine::GameObject& copy = world->World().Instantiate(titles[0]->GetGameObject(), titles[0]->GetGameObject().Parent());
+    harness->Frames(1);
+    world->World().Destroy(&titles[0]->GetGameObject());
+    harness->Frames(1);
+    EXPECT_EQ(manager->OnIsLoadingDoneChanged.Count(), listening) << "the copy took the place of the one destroyed";
+
+    Engine::Canvas* canvas = world->World().FindObjectOfType<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    BuildInSceneMenu(canvas->GetGameObject()).settings->Press();
+    harness->Frames(2);
+    ChooseInTheSettings(*harness, world->World(), "en");
+    EXPECT_EQ(copy.GetComponent<Engine::Text>()->text, "Find the pairs");
+
+    // Leaving the scene lets every label of it go.
+    ASSERT_TRUE(world->World().LoadSceneNow(kMenuSceneName));
+    harness->Frames(2);
+    Speak("fr");
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 #include "engine/ui/factory.h"
 #include "minigames/action/blow/blow_game.h"
 #include "minigames/framework/scene_template.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Blow {
 
@@ -30,7 +30,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     game.Captor = captor;
     RectTransform& buttonRect = UI::CreateRect(root, "BlowButton", {0.5f, 0}, {0, 190}, {520, 170});
     UI::Rounded(UI::AddImage(buttonRect, Color::Rgba8(86, 160, 211)), 60);
-    UI::AddText(UI::CreateFill(buttonRect.GetGameObject(), "Text"), Orvik::Utility::InterfaceText(scene.GetWorld(), "blow-button", "Souffler"), 64, TextAnchor::MiddleCenter, Color::White());
+    Orvik::Utility::FollowInterfaceText(UI::AddText(UI::CreateFill(buttonRect.GetGameObject(), "Text"), "", 64, TextAnchor::MiddleCenter, Color::White()), "blow-button", "Souffler");
     game.blowButton = &buttonRect.GetGameObject().AddComponent<BlowButton>();
     RectTransform& levelRect = UI::CreateRect(root, "Level", {1, 0}, {-120, 190}, {200, 80});
     game.SoundLevelDisplay = UI::AddText(levelRect, "0.00", 40, TextAnchor::MiddleCenter, Color::Rgba8(200, 220, 210));

@@ -4,7 +4,7 @@
 #include "engine/ui/factory.h"
 #include "minigames/action/mirror/mirror_game.h"
 #include "minigames/framework/scene_template.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Mirror {
 namespace {
@@ -102,8 +102,9 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     RectTransform& angle = UI::CreateRect(strip.GetGameObject(), "Angle", {0.5f, 1}, {0, 50}, {400, 70});
     game.RotationText = UI::AddText(angle, "", 52, TextAnchor::MiddleCenter, Color::Rgba8(200, 240, 255));
 
-    Button& finish = UI::CreateButton(root, "EndPointButton", Orvik::Utility::InterfaceText(scene.GetWorld(), "mirror-open-door", "Ouvrir la porte"), {0.5f, 0}, {0, 480}, {640, 150},
-                                      Color::Rgba8(240, 190, 70), Color::Rgba8(40, 30, 20));
+    Button& finish = Orvik::Utility::FollowInterfaceText(UI::CreateButton(root, "EndPointButton", "", {0.5f, 0}, {0, 480}, {640, 150}, Color::Rgba8(240, 190, 70),
+                                                                         Color::Rgba8(40, 30, 20)),
+                                                        "mirror-open-door", "Ouvrir la porte");
     UI::Rounded(*finish.GetComponent<Image>(), 60);
     finish.onClick.AddConfiguredListener([g = Ref<MirrorGame>(game)] {
         if (g && g->State() == Orvik::MiniGames::GameState::PLAY && g->CheckVictory()) g->WinGame();

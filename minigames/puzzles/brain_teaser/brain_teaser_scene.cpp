@@ -5,7 +5,7 @@
 #include "engine/ui/factory.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/brain_teaser/brain_teaser_game.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::BrainTeaser {
 namespace {
@@ -187,8 +187,9 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, std::
     RectTransform& bricks = UI::CreateFill(board.GetGameObject(), "Bricks");
     game.bricksParent = bricks;
     game.brickTemplate = BrickTemplate(root);
-    Text& hint = UI::AddText(UI::CreateRect(root, "Hint", {0.5f, 0.5f}, {0, 700}, {1400, 120}),
-                             Orvik::Utility::InterfaceText(scene.GetWorld(), "brain-teaser-hint", "Faites sortir la charrette rouge par la porte"), 56, TextAnchor::MiddleCenter, Color::Rgba8(250, 232, 200));
+    Text& hint = Orvik::Utility::FollowInterfaceText(UI::AddText(UI::CreateRect(root, "Hint", {0.5f, 0.5f}, {0, 700}, {1400, 120}), "", 56,
+                                                                 TextAnchor::MiddleCenter, Color::Rgba8(250, 232, 200)),
+                                                     "brain-teaser-hint", "Faites sortir la charrette rouge par la porte");
     hint.raycastTarget = false;
     if (layout) {
         game.SetBricks(ItemsOf(*layout), "[" + std::to_string(layout->columns) + "," + std::to_string(layout->rows) + "]");

@@ -6,7 +6,7 @@
 #include "engine/core/random.h"
 #include "minigames/framework/carried_piece.h"
 #include "minigames/framework/touch_feedback.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Orvik::MiniGames {
 namespace {
@@ -210,7 +210,10 @@ void CombineGame::SetGameContent(const CombineGameData& datas) {
             falseComponents.push_back(component);
     }
     if (auto* caption = targetCaption.Get()) caption->text = datas.TargetedComponent.Name;
-    if (auto* hint = orderHint.Get()) hint->text = isOrdered ? Orvik::Utility::InterfaceText(GetWorld(), "combine-in-order", "Dans l'ordre de la recette") : Orvik::Utility::InterfaceText(GetWorld(), "combine-any-order", "Dans l'ordre qui vous plaît");
+    if (auto* hint = orderHint.Get()) {
+        if (isOrdered) Orvik::Utility::FollowInterfaceText(*hint, "combine-in-order", "Dans l'ordre de la recette");
+        else Orvik::Utility::FollowInterfaceText(*hint, "combine-any-order", "Dans l'ordre qui vous plaît");
+    }
     ClearGrid();
     InitContent();
 }

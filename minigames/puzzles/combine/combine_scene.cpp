@@ -6,7 +6,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/combine/combine_game.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Combine {
 namespace {
@@ -130,11 +130,11 @@ void BuildSceneWith(Engine::Scene& scene, const GameSceneOptions& options, int s
     }
 
     // The combine and empty buttons.
-    Button& combine = UI::CreateButton(root, "Combine", Orvik::Utility::InterfaceText(scene.GetWorld(), "combine-mix", "Mélanger"), {0.5f, 0.5f}, {180, -130}, {560, 150}, Color::Rgba8(200, 120, 40));
+    Button& combine = Orvik::Utility::FollowInterfaceText(UI::CreateButton(root, "Combine", "", {0.5f, 0.5f}, {180, -130}, {560, 150}, Color::Rgba8(200, 120, 40)), "combine-mix", "Mélanger");
     combine.onClick.AddConfiguredListener([g = Ref<CombineGame>(game)] {
         if (g) g->CombineComponents();
     });
-    Button& empty = UI::CreateButton(root, "Empty", "Vider", {0.5f, 0.5f}, {-320, -130}, {340, 150}, Color::Rgba8(110, 90, 80));
+    Button& empty = Orvik::Utility::FollowInterfaceText(UI::CreateButton(root, "Empty", "", {0.5f, 0.5f}, {-320, -130}, {340, 150}, Color::Rgba8(110, 90, 80)), "combine-empty", "Vider");
     empty.onClick.AddConfiguredListener([g = Ref<CombineGame>(game)] {
         if (g && g->State() == GameState::PLAY && !g->IsRefused()) g->ResetRecipe();
     });

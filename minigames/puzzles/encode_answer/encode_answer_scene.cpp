@@ -9,7 +9,7 @@
 #include "minigames/framework/stretch.h"
 #include "minigames/puzzles/encode_answer/answer_game.h"
 #include "minigames/puzzles/encode_answer/on_screen_keyboard.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::EncodeAnswer {
 namespace {
@@ -107,7 +107,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     fieldRect.anchoredPosition.x = -(380 + 20) / 2.f;
     UI::Rounded(UI::AddImage(fieldRect, Color::White()), 40);
     RectTransform& placeholderRect = UI::CreateFill(fieldRect.GetGameObject(), "Placeholder", 40);
-    Text& placeholder = UI::AddText(placeholderRect, Orvik::Utility::InterfaceText(scene.GetWorld(), "answer-placeholder", "Touchez ici pour répondre…"), 50, TextAnchor::MiddleLeft, Color::Rgba8(140, 140, 150));
+    Text& placeholder = Orvik::Utility::FollowInterfaceText(UI::AddText(placeholderRect, "", 50, TextAnchor::MiddleLeft, Color::Rgba8(140, 140, 150)), "answer-placeholder",
+                                                             "Touchez ici pour répondre…");
     placeholder.fontStyle = FontStyle::Italic;
     Text& typed = UI::AddText(UI::CreateFill(fieldRect.GetGameObject(), "Text", 40), "", 60, TextAnchor::MiddleLeft, kInk);
     typed.wrap = false;

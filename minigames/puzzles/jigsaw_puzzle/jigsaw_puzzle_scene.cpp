@@ -4,7 +4,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/jigsaw_puzzle/jigsaw_puzzle_game.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Jigsaw {
 namespace {
@@ -35,8 +35,9 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     Canvas& canvas = UI::CreateCanvas(scene, "Canvas");
     GameObject& root = canvas.GetGameObject();
     UI::AddImage(UI::CreateFill(root, "Table"), kTable);
-    Text& title = UI::AddText(UI::CreateRect(root, "Title", {0.5f, 1}, {0, -330}, {wide ? 1800.0f : 1400.0f, 110}), Orvik::Utility::InterfaceText(scene.GetWorld(), "jigsaw-title", "Reconstituez la photo"), 58,
-                              TextAnchor::MiddleCenter, kLabel);
+    Text& title = Orvik::Utility::FollowInterfaceText(UI::AddText(UI::CreateRect(root, "Title", {0.5f, 1}, {0, -330}, {wide ? 1800.0f : 1400.0f, 110}), "", 58,
+                                                                  TextAnchor::MiddleCenter, kLabel),
+                                                      "jigsaw-title", "Reconstituez la photo");
     title.bestFit = true;
     // Upright the board sits above the tray; sideways, on its left.
     // Sideways the board has the 4:3 shape of a landscape photograph.

@@ -5,7 +5,7 @@
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/memory/memory_card.h"
 #include "minigames/puzzles/memory/memory_game.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Memory {
 namespace {
@@ -74,7 +74,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     RectTransform& titleRect = UI::CreateRect(root, "Title", {0.5f, 1}, {0, -268}, {0, 110});
     titleRect.SetAnchors({0, 1}, {1, 1});
     titleRect.SetOffsets({50, -323}, {-50, -213});
-    Text& title = UI::AddText(titleRect, Orvik::Utility::InterfaceText(scene.GetWorld(), "memory-title", "Retrouvez les paires"), 64, TextAnchor::MiddleCenter, Color::Rgba8(246, 236, 210));
+    Text& title = Orvik::Utility::FollowInterfaceText(UI::AddText(titleRect, "", 64, TextAnchor::MiddleCenter, Color::Rgba8(246, 236, 210)), "memory-title", "Retrouvez les paires");
     title.bestFit = true;
     // The table takes the screen's height below the caption; the cards keep their size in it.
     RectTransform& table = UI::CreateRect(root, "Table", {0.5f, 0.5f}, {0, 0}, {0, 0});

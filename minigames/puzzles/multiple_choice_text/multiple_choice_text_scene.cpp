@@ -7,7 +7,7 @@
 #include "minigames/framework/stretch.h"
 #include "minigames/framework/touch_feedback.h"
 #include "minigames/puzzles/multiple_choice_text/multiple_choice_text_game.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::MultipleChoice {
 namespace {
@@ -15,8 +15,9 @@ using namespace Engine;
 constexpr Color kInk = Color::Rgba8(40, 34, 30);
 constexpr Color kPaper = Color::Rgba8(248, 242, 228);
 
-MCT_ReactionPage& ReactionPage(GameObject& root, const char* name, const std::string& title, Color accent, const std::string& control,
-                               const GameSceneOptions& options) {
+// The title and the button are the interface's own words, by key with their built-in French.
+MCT_ReactionPage& ReactionPage(GameObject& root, const char* name, std::pair<const char*, const char*> title, Color accent,
+                               std::pair<const char*, const char*> control, const GameSceneOptions& options) {
     RectTransform& page = UI::CreateFill(root, name, 60);
     page.SetOffsets({60, 60}, {-60, -240});
     UI::Rounded(UI::AddImage(page, kPaper), 60);
@@ -24,7 +25,8 @@ MCT_ReactionPage& ReactionPage(GameObject& root, const char* name, const std::st
     auto& reaction = o.AddComponent<MCT_ReactionPage>();
     RectTransform& banner = UI::CreateRect(o, "Title", {0.5f, 1}, {0, -90}, {900, 120});
     UI::Rounded(UI::AddImage(banner, accent), 60);
-    Text& titleText = UI::AddText(UI::CreateFill(banner.GetGameObject(), "Text"), title, 64, TextAnchor::MiddleCenter, Color::White());
+    Text& titleText = Orvik::Utility::FollowInterfaceText(UI::AddText(UI::CreateFill(banner.GetGameObject(), "Text"), "", 64, TextAnchor::MiddleCenter, Color::White()),
+                                                          title.first, title.second);
     titleText.fontStyle = FontStyle::Bold;
     const Vector2 pictureSize = options.landscape ? Vector2{900, 700} : Vector2{1100, 820};
     RectTransform& picture = UI::CreateRect(o, "ReactionImage", {0.5f, 1}, {0, -200 - pictureSize.y / 2}, pictureSize);
@@ -35,7 +37,7 @@ MCT_ReactionPage& ReactionPage(GameObject& root, const char* name, const std::st
     reaction.ReactionText = UI::AddText(text, "", 50, TextAnchor::MiddleCenter, kInk);
     reaction.ReactionText->bestFit = true;
     reaction.ReactionText->minSize = 28;
-    Button& button = UI::CreateButton(o, "Control", control, {0.5f, 0}, {0, 160}, {620, 170}, accent);
+    Button& button = Orvik::Utility::FollowInterfaceText(UI::CreateButton(o, "Control", "", {0.5f, 0}, {0, 160}, {620, 170}, accent), control.first, control.second);
     UI::Rounded(*button.GetComponent<Image>(), 60);
     reaction.control = button;
     o.SetActive(false);
@@ -88,8 +90,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         return answer;
     };
 
-    auto& right = ReactionPage(root, "CorrectInteractionPage", Orvik::Utility::InterfaceText(scene.GetWorld(), "choice-right", "Bien vu !"), Color::Rgba8(70, 160, 90), Orvik::Utility::InterfaceText(scene.GetWorld(), "choice-continue", "Continuer"), options);
-    auto& wrong = ReactionPage(root, "IncorrectInteractionPage", Orvik::Utility::InterfaceText(scene.GetWorld(), "choice-wrong", "Raté…"), Color::Rgba8(200, 80, 70), Orvik::Utility::InterfaceText(scene.GetWorld(), "choice-retry", "Réessayer"), options);
+    auto& right = ReactionPage(root, "CorrectInteractionPage", {"choice-right", "Bien vu !"}, Color::Rgba8(70, 160, 90), {"choice-continue", "Continuer"}, options);
+    auto& wrong = ReactionPage(root, "IncorrectInteractionPage", {"choice-wrong", "Raté…"}, Color::Rgba8(200, 80, 70), {"choice-retry", "Réessayer"}, options);
     right.control->onClick.AddConfiguredListener([g = Ref<MultipleChoiceTextController>(game)] {
         if (g) g->ContinueAfterRightAnswer();
     });

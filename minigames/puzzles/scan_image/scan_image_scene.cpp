@@ -6,7 +6,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/scan_image/scan_image_game.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Scan {
 namespace {
@@ -38,7 +38,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     RectTransform& titleRect = UI::CreateRect(root, "Title", {0.5f, 1}, {0, -360}, {0, 90});
     titleRect.SetAnchors({0, 1}, {1, 1});
     titleRect.SetOffsets({60, -405}, {-340, -315});
-    Text& title = UI::AddText(titleRect, Orvik::Utility::InterfaceText(scene.GetWorld(), "scan-image-title", "Trouvez les objets cachés avec la loupe"), 52, TextAnchor::MiddleLeft, kLabel);
+    Text& title = Orvik::Utility::FollowInterfaceText(UI::AddText(titleRect, "", 52, TextAnchor::MiddleLeft, kLabel), "scan-image-title", "Trouvez les objets cachés avec la loupe");
     title.bestFit = true;
     RectTransform& pill = UI::CreateRect(root, "Counter", {1, 1}, {-180, -360}, {260, 96});
     UI::Rounded(UI::AddImage(pill, Color::Rgba8(230, 170, 60)), 48);

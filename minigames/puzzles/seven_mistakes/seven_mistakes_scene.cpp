@@ -6,7 +6,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/seven_mistakes/seven_mistakes_game.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::SevenMistakes {
 namespace {
@@ -83,7 +83,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     RectTransform& titleRect = UI::CreateRect(root, "Title", {0.5f, 1}, {0, -360}, {0, 90});
     titleRect.SetAnchors({0, 1}, {1, 1});
     titleRect.SetOffsets({60, -405}, {-340, -315});
-    Text& title = UI::AddText(titleRect, Orvik::Utility::InterfaceText(scene.GetWorld(), "seven-mistakes-title", "Trouvez les différences"), 56, TextAnchor::MiddleLeft, kLabel);
+    Text& title = Orvik::Utility::FollowInterfaceText(UI::AddText(titleRect, "", 56, TextAnchor::MiddleLeft, kLabel), "seven-mistakes-title", "Trouvez les différences");
     title.bestFit = true;
     RectTransform& pill = UI::CreateRect(root, "Counter", {1, 1}, {-180, -360}, {260, 96});
     UI::Rounded(UI::AddImage(pill, Color::Rgba8(80, 200, 120)), 48);

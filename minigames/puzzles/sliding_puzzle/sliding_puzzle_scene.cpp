@@ -4,7 +4,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/sliding_puzzle/sliding_puzzle_game.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::Sliding {
 namespace {
@@ -40,7 +40,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     RectTransform& titleRect = UI::CreateRect(root, "Title", {0.5f, 1}, {0, -330}, {0, 120});
     titleRect.SetAnchors({0, 1}, {1, 1});
     titleRect.SetOffsets({60, -390}, {-360, -270});
-    Text& title = UI::AddText(titleRect, Orvik::Utility::InterfaceText(scene.GetWorld(), "sliding-title", "Remettez la photo en ordre"), 58, TextAnchor::MiddleLeft, kLabel);
+    Text& title = Orvik::Utility::FollowInterfaceText(UI::AddText(titleRect, "", 58, TextAnchor::MiddleLeft, kLabel), "sliding-title", "Remettez la photo en ordre");
     title.bestFit = true;
     // The picture to rebuild, small, as a model.
     RectTransform& modelRect = UI::CreateRect(root, "Model", {1, 1}, {-190, -360}, {260, 260});
