@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/render/shapes.h"
-#include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::MenuLook {
 using namespace Engine;
@@ -99,7 +99,7 @@ void FitWindowToText::Fit() {
         f.text = description;
         f.window = m.window->GetComponent<RectTransform>();
     });
-    Button& ok = PillButton(*m.window, "OkButton", Orvik::Utility::InterfaceText(*parent.GetWorld(), "ok", "OK"), {0.5f, 0}, {0, 120}, {480, 140}, kAccent);
+    Button& ok = Orvik::Utility::FollowInterfaceText(PillButton(*m.window, "OkButton", "", {0.5f, 0}, {0, 120}, {480, 140}, kAccent), "ok", "OK");
     GameObject* root = m.root;
     ok.onClick.AddConfiguredListener([popup = Ref<GameObject>(root)] {
         if (GameObject* o = popup.Get()) o->SetActive(false);

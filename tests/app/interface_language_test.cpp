@@ -14,12 +14,14 @@
 #include "app/menu/end_screen.h"
 #include "app/menu/menu_scene.h"
 #include "app/scenario_presenter.h"
+#include "app/stage_map_scene.h"
 #include "app/startup_world.h"
 #include "engine/app/harness.h"
 #include "engine/ui/factory.h"
 #include "minigames/all_games.h"
 #include "minigames/framework/scene_template.h"
 #include "narrative/localisation/content_manager.h"
+#include "narrative/localisation/language_choice.h"
 #include "narrative/localisation/language_drop_down.h"
 #include "narrative/localisation/string_table.h"
 #include "tests/support/temp_dir.h"
@@ -395,6 +397,47 @@ TEST_F(InterfaceLanguage, LabelsCopiedOrDestroyedBeforeASwitchNeitherCrashNorLin
     ASSERT_TRUE(world->World().LoadSceneNow(kMenuSceneName));
     harness->Frames(2);
     Speak("fr");
+}
+
+}  // namespace
+
+namespace {
+
+// The stage list between stages: each stage's status is put again in a language chosen there.
+TEST_F(InterfaceLanguage, TheStageListTellsItsStatusesInALanguageChosenOnIt) {
+    ScenarioDataBase& played = world->Database(2);
+    played.StartInit();
+    ASSERT_TRUE(harness->Until([&] { return launched > 0; }, 60)) << "no first scene";
+    Speak("fr");
+    ASSERT_TRUE(world->World().LoadSceneNow(kStageMapSceneName));
+    harness->Frames(2);
+    const char* statuses[] = {"stage-locked", "stage-to-do", "stage-next", "stage-solved", "stage-in-progress", "stage-revisited", "stage-in-range"};
+    // Every stage's label ends with one of the statuses of the language in force.
+    auto stageLabels = [&] {
+        std::vector<std::string> labels;
+        for (Engine::Text* t : world->World().FindObjectsOfType<Engine::Text>())
+            if (Engine::GameObject* button = t->GetGameObject().Parent(); button && button->Parent() && button->Parent()->name == "Stages")
+                labels.push_back(t->text);
+        return labels;
+    };
+    auto endsWithAStatus = [&](const std::string& label) {
+        for (const char* key : statuses) {
+            const std::string status = " — " + Orvik::Utility::InterfaceText(world->World(), key, "");
+            if (label.size() >= status.size() && label.compare(label.size() - status.size(), status.size(), status) == 0) return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(stageLabels().empty()) << "the scenario's stages are listed";
+    for (const std::string& label : stageLabels()) EXPECT_TRUE(endsWithAStatus(label)) << label;
+    Engine::Canvas* canvas = world->World().FindObjectOfType<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    BuildInSceneMenu(canvas->GetGameObject()).settings->Press();
+    harness->Frames(2);
+    for (const char* code : {"en", "fr"}) {
+        ChooseInTheSettings(*harness, world->World(), code);
+        ASSERT_EQ(manager->ActualLanguage(), code);
+        for (const std::string& label : stageLabels()) EXPECT_TRUE(endsWithAStatus(label)) << code << ": " << label;
+    }
 }
 
 }  // namespace

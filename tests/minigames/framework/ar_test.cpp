@@ -17,6 +17,7 @@
 #include "minigames/framework/ar_solving.h"
 #include "minigames/framework/ar_view.h"
 #include "minigames/framework/detect_click_on_sprite.h"
+#include "narrative/localisation/content_manager.h"
 #include "tests/engine/vision/synthetic_frames.h"
 #include "tests/support/temp_dir.h"
 
@@ -217,6 +218,36 @@ TEST_F(ArSessionTest, ACameraThatGoesAwayMidSceneLosesItsTargetsAndSaysSo) {
     EXPECT_FALSE(session.AnyTargetFound());
     ASSERT_TRUE(session.failurePanel->ActiveSelf());
     EXPECT_NE(session.failureText->text.find("La caméra s'est arrêtée."), std::string::npos) << session.failureText->text;
+}
+
+// The failure panel stays up while the player opens the settings: a language chosen there
+// tells the same failure again in its words.
+TEST_F(ArSessionTest, TheFailureIsToldAgainInALanguageChosenWhileItIsShown) {
+    struct Broken final : ICameraProvider {
+        std::vector<CameraDevice> Devices() override { return {{"back", false, {}}}; }
+        CameraOpenResult Open(const CameraDevice&, int, int, int) override { return {nullptr, CameraFailure::Refused, "denied"}; }
+    };
+    for (const auto& [language, words] : {std::pair<std::string, std::string>{"fr", "Accès refusé"}, {"en", "Access refused"}}) {
+        std::filesystem::create_directories(dir.Path() / "L10n" / language);
+        std::ofstream(dir.Path() / "L10n" / language / "QLOR_DEMO.xml")
+            << "<t><s id=\"camera-refused\" text=\"" << words << "\"/><s id=\"ar-may-pass\" text=\"" << (language == "fr" ? "Passez" : "Skip")
+            << "\"/></t>";
+    }
+    auto& manager = *Orvik::Utility::ContentManager::Instance(h.world());
+    manager.dataFolder = dir.Path();
+    manager.SetActualLanguage("fr");
+    ASSERT_TRUE(manager.LoadNow());
+    Build(std::make_shared<Broken>());
+    ArSession& session = *view.session.Get();
+    EXPECT_FALSE(Film([&] { return false; }));
+    ASSERT_EQ(session.CurrentMode(), ArSession::Mode::Failed);
+    for (const auto& [language, text] : {std::pair<std::string, std::string>{"fr", "Accès refusé\nPassez"}, {"en", "Access refused\nSkip"},
+                                         {"fr", "Accès refusé\nPassez"}}) {
+        manager.SetActualLanguage(language);
+        ASSERT_TRUE(manager.LoadNow());
+        EXPECT_EQ(session.failureText->text, text) << language;
+        EXPECT_EQ(session.FailureMessage(), text.substr(0, text.find('\n'))) << language;
+    }
 }
 
 TEST_F(ArSessionTest, ASceneWithoutAPictureToLookForSaysSo) {
