@@ -114,7 +114,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
                            .AddComponent<RawImage>();
     const float row = wide ? 130 : 260;
     const Orvik::Photomaton::PictureActions actions =
-        Orvik::Photomaton::BuildPictureActions(result.GetGameObject(), row, {"Back", "Retoucher", "Validate", "Valider"}, kPaper, 36, 50,
+        Orvik::Photomaton::BuildPictureActions(result.GetGameObject(), row, {"Back", "painter-retouch", "Retoucher", "Validate", "painter-validate", "Valider"}, kPaper, 36, 50,
                                                {[g] {
                                                     if (g) g->BackToPainting();
                                                 },

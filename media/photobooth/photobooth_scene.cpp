@@ -136,7 +136,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     game.photoDisplay = photoRect.GetGameObject().AddComponent<RawImage>();
     const float row = wide ? 150 : 250;
     const Orvik::Photomaton::PictureActions actions = Orvik::Photomaton::BuildPictureActions(
-        shown.GetGameObject(), row, {"Retake", "Reprendre", "Save", "Enregistrer"}, kCream, 40, 52,
+        shown.GetGameObject(), row, {"Retake", "photobooth-retake", "Reprendre", "Save", "photobooth-save", "Enregistrer"}, kCream, 40, 52,
         {[g] {
              if (g && g->State() == GameState::PLAY) g->RetakePhoto();
          },

@@ -11,6 +11,7 @@
 #include "engine/ui/factory.h"
 #include "engine/ui/rect_transform.h"
 #include "narrative/localisation/language_choice.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Orvik::Photomaton {
 
@@ -179,11 +180,12 @@ PictureActions BuildPictureActions(Engine::GameObject& parent, float row, const 
                                    int radius, int fontSize, const PictureActionCalls& calls) {
     using Engine::Color;
     PictureActions a;
-    a.back = &RoundedAction(parent, names.backName, names.backLabel, {0.5f, 0}, {-420, row}, {370, 140}, Color::Rgba8(90, 90, 110), radius,
-                            fontSize);
-    a.share = &RoundedAction(parent, "Share", "Partager", {0.5f, 0}, {0, row}, {370, 140}, Color::Rgba8(72, 96, 150), radius, fontSize);
-    a.keep = &RoundedAction(parent, names.keepName, names.keepLabel, {0.5f, 0}, {420, row}, {370, 140}, Color::Rgba8(60, 150, 90), radius,
-                            fontSize);
+    a.back = &RoundedAction(parent, names.backName, "", {0.5f, 0}, {-420, row}, {370, 140}, Color::Rgba8(90, 90, 110), radius, fontSize);
+    a.share = &RoundedAction(parent, "Share", "", {0.5f, 0}, {0, row}, {370, 140}, Color::Rgba8(72, 96, 150), radius, fontSize);
+    a.keep = &RoundedAction(parent, names.keepName, "", {0.5f, 0}, {420, row}, {370, 140}, Color::Rgba8(60, 150, 90), radius, fontSize);
+    Orvik::Utility::FollowInterfaceText(*a.back, names.backKey, names.backLabel);
+    Orvik::Utility::FollowInterfaceText(*a.share, "picture-share", "Partager");
+    Orvik::Utility::FollowInterfaceText(*a.keep, names.keepKey, names.keepLabel);
     a.savedMessage = &Engine::UI::AddText(Engine::UI::CreateRect(parent, "SavedMessage", {0.5f, 0}, {0, row + 130}, {1250, 90}), "", 40,
                                           Engine::TextAnchor::MiddleCenter, messageColour);
     a.back->onClick.AddConfiguredListener(calls.back);

@@ -101,10 +101,13 @@ struct PictureActions {
     Engine::Button* keep = nullptr;
     Engine::Text* savedMessage = nullptr;
 };
+// Each button's object name, then its label's key and built-in French.
 struct PictureActionNames {
     const char* backName;
+    const char* backKey;
     const char* backLabel;
     const char* keepName;
+    const char* keepKey;
     const char* keepLabel;
 };
 struct PictureActionCalls {

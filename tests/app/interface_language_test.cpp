@@ -37,7 +37,8 @@ bool LooksFrench(const std::string& text) {
         if (text.find(accent) != std::string::npos) return true;
     static const std::set<std::string> words{"le",  "la",  "les", "des",  "du",   "un",    "une",   "vous", "votre", "vos",
                                              "est", "et",  "pour", "sur", "avec", "pas",   "cette", "aucun", "jouer", "passer",
-                                             "continuer", "retour", "suivant", "fermer", "quitter", "terminer", "annuler", "ko", "mo"};
+                                             "continuer", "retour", "suivant", "fermer", "quitter", "terminer", "annuler", "ko", "mo",
+                                             "valider", "partager", "reprendre", "enregistrer", "retoucher", "vider", "pinceau", "gomme"};
     std::string word;
     for (size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : ' ';

@@ -118,7 +118,8 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
         f.characterLimit = 80;
     });
     game.AnswerField = field;
-    Button& validate = UI::CreateButton(root, "Validate", "Valider", {1, 0}, {-40 - 190, 880}, {380, 160}, Color::Rgba8(60, 150, 90));
+    Button& validate = Orvik::Utility::FollowInterfaceText(UI::CreateButton(root, "Validate", "", {1, 0}, {-40 - 190, 880}, {380, 160}, Color::Rgba8(60, 150, 90)),
+                                                           "answer-validate", "Valider");
     UI::Rounded(*validate.GetComponent<Image>(), 50);
     validate.onClick.AddConfiguredListener([g = Ref<AnswerGame>(game)] {
         if (g) g->CheckAnswer();

@@ -2,6 +2,7 @@
 #include "minigames/framework/drawn_pictures.h"
 #include "minigames/framework/scene_template.h"
 #include "minigames/puzzles/image_reconstruction/image_reconstruction_game.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::ImageReconstruction {
 
@@ -32,6 +33,7 @@ void BuildScene(Engine::Scene& scene, const GameSceneOptions& options) {
     Button& validate = UI::CreateButton(root, "Validate", "Valider", {0.5f, 0.5f}, landscape ? Vector2{640, -380} : Vector2{0, -930},
                                         {520, 150}, Color::Rgba8(80, 160, 100));
     UI::Rounded(*validate.GetComponent<Image>(), 40);
+    Orvik::Utility::FollowInterfaceText(validate, "reconstruction-validate", "Valider");
     if (auto* text = validate.GetGameObject().GetComponentInChildren<Text>()) text->fontSize = 64;
     validate.onClick.AddConfiguredListener([g = Ref<ImageReconstructionGame>(game)] {
         if (g) g->CheckItems();

@@ -10,6 +10,7 @@
 #include "minigames/framework/touch_feedback.h"
 #include "minigames/puzzles/lock_pick/lock_pick_game.h"
 #include "minigames/puzzles/lock_pick/selection_game.h"
+#include "narrative/localisation/interface_label.h"
 
 namespace Rovanter::LockPick {
 namespace {
@@ -42,7 +43,8 @@ Text& Question(GameObject& root, const std::string& key, const std::string& text
 }
 
 Button& Validate(GameObject& root, float y, const std::function<void()>& onClick) {
-    Button& b = UI::CreateButton(root, "Validate", "Valider", {0.5f, 0}, {0, y}, {560, 170}, Color::Rgba8(60, 150, 90));
+    Button& b = Orvik::Utility::FollowInterfaceText(UI::CreateButton(root, "Validate", "", {0.5f, 0}, {0, y}, {560, 170}, Color::Rgba8(60, 150, 90)),
+                                                    "lock-pick-validate", "Valider");
     UI::Rounded(*b.GetComponent<Image>(), 60);
     if (auto* t = b.GetGameObject().GetComponentInChildren<Text>()) {
         t->fontSize = 64;
