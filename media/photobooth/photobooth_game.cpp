@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "media/photobooth/photobooth_game.h"
 #include "minigames/framework/camera_helpers.h"
+#include "narrative/localisation/interface_label.h"
 #include "narrative/localisation/language_choice.h"
 
 namespace Orvik::Photomaton {
@@ -194,7 +195,9 @@ void PhotomatonController::SwitchCamera() {
 
 void PhotomatonController::OnSharePhoto() {
     if (!currentPhoto) return;
-    if (!SharePicture(*this, *currentPhoto) && savedMessage) savedMessage->text = Orvik::Utility::InterfaceText(GetWorld(), "photobooth-share-failed", "L'image n'a pas pu être préparée pour le partage.");
+    // Until the next picture or its saving replaces it, the notice follows the interface language.
+    if (!SharePicture(*this, *currentPhoto) && savedMessage)
+        Orvik::Utility::FollowInterfaceText(*savedMessage, "photobooth-share-failed", "L'image n'a pas pu être préparée pour le partage.");
 }
 
 void PhotomatonController::OnSavePhoto() {
