@@ -404,6 +404,27 @@ TEST_F(InterfaceLanguage, LabelsCopiedOrDestroyedBeforeASwitchNeitherCrashNorLin
 
 namespace {
 
+// A game's title the scenario gives is the author's words: a language chosen mid-scene leaves it
+// as written instead of putting back the game's default title.
+TEST_F(InterfaceLanguage, AnAuthorsTitleStaysWhenTheLanguageChanges) {
+    Speak("fr");
+    ScenarioDataBase& played = world->Database(3);
+    played.StartInit();
+    ASSERT_TRUE(harness->Until([&] { return launched > 0; }, 60)) << "no first scene";
+    harness->Frames(2);
+    const std::string authored = "Retrouvez les paires de tampons du carnet de voyage";
+    ASSERT_EQ(Showing(world->World(), authored).size(), 1u) << "the memory game shows the scenario's title";
+    presenter->Menu().settings->Press();
+    harness->Frames(2);
+    for (const char* code : {"en", "fr"}) {
+        ChooseInTheSettings(*harness, world->World(), code);
+        ASSERT_EQ(manager->ActualLanguage(), code);
+        EXPECT_EQ(Showing(world->World(), authored).size(), 1u) << code;
+        EXPECT_TRUE(Showing(world->World(), "Find the pairs").empty()) << code;
+        EXPECT_TRUE(Showing(world->World(), "Retrouvez les paires").empty()) << code;
+    }
+}
+
 // The stage list between stages: each stage's status is put again in a language chosen there.
 TEST_F(InterfaceLanguage, TheStageListTellsItsStatusesInALanguageChosenOnIt) {
     ScenarioDataBase& played = world->Database(2);
