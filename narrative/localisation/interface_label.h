@@ -7,7 +7,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/ui/selectable.h"

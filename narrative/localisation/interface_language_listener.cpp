@@ -20,6 +20,4 @@ void InterfaceLanguageListener::Stop() {
     manager_ = nullptr;
 }
 
-bool InterfaceLanguageListener::IsListening() const { return static_cast<bool>(manager_); }
-
 }  // namespace Orvik::Utility

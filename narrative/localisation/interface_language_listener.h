@@ -25,7 +25,6 @@ public:
     // the world holds no string tables. Starting again replaces the earlier `refill`.
     bool Start(Engine::World& world, std::function<void()> refill);
     void Stop();
-    bool IsListening() const;
 
 private:
     Engine::Ref<ContentManager> manager_;
