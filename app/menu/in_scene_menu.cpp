@@ -12,6 +12,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/platform_services.h"
 #include "inventory/inventory_screen.h"
+#include "minigames/framework/mini_game.h"
 #include "minigames/framework/template_initializer.h"
 #include "narrative/localisation/content_manager.h"
 #include "narrative/localisation/language_choice.h"
@@ -72,6 +73,46 @@ Tile MenuTile(GameObject& row, const std::string& name, const std::string& glyph
 void Hide(const Ref<GameObject>& o) {
     if (GameObject* g = o.Get()) g->SetActive(false);
 }
+
+bool Shown(const Ref<GameObject>& o) {
+    const GameObject* g = o.Get();
+    return g != nullptr && g->ActiveInHierarchy();
+}
+
+// Holds the scene's game in pause while the player is in the menu or one of its windows: most
+// games read the finger themselves, so without it a touch on the settings would also draw,
+// fire or walk underneath, and the scene's clock would run on behind the window. The game is
+// started again once everything of the menu is closed, as the tutorial popup does.
+class InSceneMenuPause : public Cloneable<InSceneMenuPause> {
+public:
+    Ref<Orvik::MainMenu::MainMenuUI> ui;
+    Ref<GameObject> settings, confirmation;
+    Ref<Orvik::Inventory::InventoryDisplayer> inventory;
+
+protected:
+    void OnUpdate() override {
+        const Orvik::Inventory::InventoryDisplayer* bag = inventory.Get();
+        const bool open = (ui && ui->displayValue) || Shown(settings) || Shown(confirmation) ||
+                          (bag != nullptr && (Shown(bag->inventoryView) || Shown(bag->itemDescriptionView)));
+        if (open == open_) return;
+        open_ = open;
+        using Orvik::MiniGames::GameState;
+        if (open) {
+            auto* game = GetWorld().FindObjectOfType<Orvik::MiniGames::MiniGame>();
+            if (game != nullptr && game->State() == GameState::PLAY) {
+                game->PauseGame();
+                paused_ = game;
+            }
+        } else if (Orvik::MiniGames::MiniGame* game = paused_.Get()) {
+            paused_ = nullptr;
+            if (game->State() == GameState::PAUSE) game->StartGame();
+        }
+    }
+
+private:
+    Ref<Orvik::MiniGames::MiniGame> paused_;
+    bool open_ = false;
+};
 
 }  // namespace
 
@@ -302,6 +343,12 @@ InSceneMenu BuildInSceneMenu(GameObject& canvas, const InSceneMenuOptions& optio
             });
         }
         c->DisplayPopup();
+    });
+    root.AddComponentWith<InSceneMenuPause>([&](InSceneMenuPause& p) {
+        p.ui = uiRef;
+        p.settings = m.settingsPopup;
+        p.confirmation = Ref<GameObject>(&confirmation.GetGameObject());
+        p.inventory = Ref<Orvik::Inventory::InventoryDisplayer>(displayer);
     });
     if (auto* manager = Orvik::Utility::ContentManager::Find(world); manager && manager->IsLoadingDone())
         root.AddComponentWith<Orvik::Dialog::LocalizedUITexts>([&](Orvik::Dialog::LocalizedUITexts& l) { l.textToGetFromXml = localized; });

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/factory.h"
 #include "media/painter/painter_game.h"
 #include "minigames/framework/camera_helpers.h"
@@ -93,11 +94,21 @@ void Painter::OnUpdate() {
             finger = &t;
             break;
         }
-    if (finger == nullptr || State() != Orvik::MiniGames::GameState::PLAY || IsShowingResult()) {
+    if (finger == nullptr || State() != Orvik::MiniGames::GameState::PLAY || IsShowingResult() || !SurfaceOnTop(finger->position)) {
         if (BrushGuide) BrushGuide->SetActive(false);
         return;
     }
     Paint(finger->position);
+}
+
+// The surface reads the finger itself rather than through pointer events, so a window over it
+// (the in-scene menu, its settings, a popup) would otherwise be painted through.
+bool Painter::SurfaceOnTop(Engine::Vector2 screenPoint) {
+    Engine::UISystem* ui = Engine::UISystem::Of(GetWorld());
+    if (ui == nullptr || !surface) return true;
+    const Engine::GameObject* top = ui->Raycast(GetWorld(), screenPoint).object.Get();
+    const Engine::GameObject& paper = surface->GetGameObject();
+    return top == nullptr || top == &paper || top->IsChildOf(paper);
 }
 
 void Painter::Paint(Engine::Vector2 screenPoint) {

@@ -95,6 +95,7 @@ protected:
 
 private:
     void Paint(Engine::Vector2 screenPoint);
+    bool SurfaceOnTop(Engine::Vector2 screenPoint);
 
     Engine::TexturePtr base_;
     std::vector<Stamp> stamps_;  // in the order they were laid, matching brushContainer's children

@@ -12,6 +12,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/ui/factory.h"
 #include "inventory/inventory_displayer.h"
+#include "minigames/framework/mini_game.h"
 #include "tests/support/temp_dir.h"
 
 namespace RovanterTest {
@@ -141,6 +142,56 @@ TEST_F(InSceneMenuTest, VolumeDrivesTheMasterVolumeAndIsKeptForTheNextScene) {
     auto next = Build();
     EXPECT_NEAR(next.volume->value(), kept, 1e-6f);
     EXPECT_NEAR(audio->MasterVolume(), kept, 1e-6f);
+}
+
+// While the menu or one of its windows is up the game is held in pause (its clock stops, the
+// finger does not reach it) and it plays on once everything is closed; a game the player had
+// paused (its tutorial open) is not started by closing the menu.
+TEST_F(InSceneMenuTest, TheGameIsPausedWhileTheMenuOrItsWindowsAreUp) {
+    auto& game = canvas->AddComponent<Orvik::MiniGames::MiniGame>();
+    game.StartGame();
+    auto menu = Build();
+    using Orvik::MiniGames::GameState;
+    auto open = [&] {
+        menu.toggle->Press();
+        h.Seconds(0.4f);
+    };
+    open();
+    EXPECT_EQ(game.State(), GameState::PAUSE) << "the panel is down";
+    open();
+    EXPECT_EQ(game.State(), GameState::PLAY) << "the panel is up again";
+
+    struct Window {
+        const char* what;
+        Engine::Ref<Button> tile;
+        std::string close;  // the button that closes the window
+    } windows[] = {
+        {"settings", menu.settings, "Canvas/InSceneMenu/SettingsPopup/Window/CloseButton"},
+        {"return confirmation", menu.back, "Canvas/InSceneMenu/ReturnPopup/Window/CancelButton"},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.what);
+        open();
+        ASSERT_TRUE(h.Tap(w.tile->GetGameObject()));
+        h.Seconds(0.4f);
+        EXPECT_FALSE(menu.ui->displayValue) << "the panel went up for the window";
+        EXPECT_EQ(game.State(), GameState::PAUSE);
+        ASSERT_TRUE(h.Tap(w.close));
+        h.Frames(2);
+        EXPECT_EQ(game.State(), GameState::PLAY);
+    }
+    open();
+    ASSERT_TRUE(h.Tap(menu.bag->GetGameObject()));
+    h.Frames(2);
+    EXPECT_EQ(game.State(), GameState::PAUSE) << "the bag is open";
+    menu.inventory->CloseInventory();
+    h.Frames(2);
+    EXPECT_EQ(game.State(), GameState::PLAY);
+
+    game.PauseGame();
+    open();
+    open();
+    EXPECT_EQ(game.State(), GameState::PAUSE) << "the player's own pause stays";
 }
 
 TEST_F(InSceneMenuTest, AnUnreadableVolumeFileMeansFullVolume) {

@@ -6,7 +6,9 @@
 #include "engine/app/sdl_backend.h"
 #include "engine/media/gallery.h"
 #include "engine/platform/platform_services.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/factory.h"
 #include "media/painter/painter_game.h"
 #include "minigames/framework/scene_template.h"
 #include "tests/support/temp_dir.h"
@@ -153,6 +155,29 @@ TEST_F(PainterScene, TouchesOffThePagePaintNothing) {
     }
     EXPECT_EQ(game->brushCounter, laid);
     EXPECT_EQ(game->BrushGuide->GetComponent<Engine::RectTransform>()->anchoredPosition, guideAt);
+}
+
+// The page reads the finger itself: a window over it (the in-scene settings, say) must take the
+// touches, not let them paint the picture underneath.
+TEST_F(PainterScene, AWindowOverThePageTakesTheTouchesAndNothingIsPaintedThroughIt) {
+    Engine::Canvas& window = Engine::UI::CreateCanvas(*h.world().ActiveScene(), "Settings");
+    window.sortingOrder = 100;
+    Engine::UI::AddImage(Engine::UI::CreateFill(window.GetGameObject(), "Panel"), Engine::Color::Rgba8(255, 251, 240));
+    h.Frames(1);
+    const int laid = game->brushCounter;
+    auto stroke = [&] {
+        h.Press(OnSurface(0.5f, 0.5f));
+        h.Frames(3);
+        h.Release();
+        h.Frames(1);
+    };
+    stroke();
+    EXPECT_EQ(game->brushCounter, laid);
+    EXPECT_FALSE(game->BrushGuide->ActiveSelf());
+    window.GetGameObject().SetActive(false);
+    h.Frames(1);
+    stroke();
+    EXPECT_GT(game->brushCounter, laid) << "with the window closed, the same touch paints";
 }
 
 TEST_F(PainterScene, FinishShowsThePictureAndValidateSavesItAndWins) {
