@@ -49,11 +49,12 @@ void Deliver(Parser& p, const Value& value, M& out) {
     if (!C::Read(p.Context(), value, out)) throw GiveUp{};
 }
 
-// The value in `slot` (or the graph object, ObjectBit | index) is read by its codec once the
-// stream is parsed.
+// A value read by its codec once the stream is parsed: the one in a slot, a graph object, or
+// whatever an id forward names.
 template <class C, class M>
-void ReadLater(Parser& p, uint32_t slot, M& out, int mapDepth) {
-    p.Scratch().late.push_back({slot, mapDepth, &out, &ReadErased<C, M>});
+void ReadLater(Parser& p, ReaderScratch::LateRead::From from, uint32_t where, M& out, int mapDepth) {
+    if (mapDepth > UINT8_MAX) throw GiveUp{};
+    p.Scratch().late.push_back({where, from, static_cast<uint8_t>(mapDepth), &out, &ReadErased<C, M>});
 }
 
 // The object a record stands for: claimed (entry) or met where it stands (UINT32_MAX). Returns
@@ -85,9 +86,7 @@ void ReadValueRecord(Parser& p, uint8_t type, M& out, int depth, int mapDepth) {
                 if constexpr (Direct<C>::Objects) {
                     if (!p.Claim(id, &Direct<C>::ReadClaimed, &out, -1, mapDepth)) throw GiveUp{};
                 } else {
-                    uint32_t slot = p.AddValues(1);
-                    p.AddFixup(slot, id);
-                    ReadLater<C>(p, slot, out, mapDepth);
+                    ReadLater<C>(p, ReaderScratch::LateRead::From::Id, static_cast<uint32_t>(id), out, mapDepth);
                 }
                 return;
             }
@@ -98,7 +97,7 @@ void ReadValueRecord(Parser& p, uint8_t type, M& out, int depth, int mapDepth) {
             }
             if (code & Parser::DirectBit) throw GiveUp{};  // a record with two owners, or a cycle
             // An object of the graph: its codec maps it from there, as the generic pass would.
-            ReadLater<C>(p, code, out, mapDepth);
+            ReadLater<C>(p, ReaderScratch::LateRead::From::Object, code & ~Parser::ObjectBit, out, mapDepth);
             return;
         }
         default: break;
@@ -108,7 +107,7 @@ void ReadValueRecord(Parser& p, uint8_t type, M& out, int depth, int mapDepth) {
     } else {
         uint32_t slot = p.AddValues(1);
         p.ReadValueRecordInto(type, slot, depth, false);
-        ReadLater<C>(p, slot, out, mapDepth);
+        ReadLater<C>(p, ReaderScratch::LateRead::From::Slot, slot, out, mapDepth);
     }
 }
 
@@ -245,8 +244,9 @@ struct Direct<Codec<T>> {
 
     using FieldReader = void (*)(Parser&, const MemberType*, T&, int, int);
 
+    // Flattened: the member's whole path (record byte, string, codec) in one function.
     template <size_t I>
-    static void ReadField(Parser& p, const MemberType* member, T& out, int depth, int mapDepth) {
+    [[gnu::flatten]] static void ReadField(Parser& p, const MemberType* member, T& out, int depth, int mapDepth) {
         const auto& field = std::get<I>(Record<T>::Members);
         using C = typename std::remove_cvref_t<decltype(field)>::CodecType;
         ReadMember<C>(p, member, out.*(field.member), depth, mapDepth);
@@ -402,9 +402,21 @@ bool ReadDirect(std::span<const uint8_t> data, const ReadLimits& limits, ReaderS
         ctx.CoverObjects();
         for (const ReaderScratch::EmptyList& list : scratch.emptyLists) CheckEmptyList(parser, ctx, list);
         ok = true;
+        using From = ReaderScratch::LateRead::From;
         for (const ReaderScratch::LateRead& late : scratch.late) {
+            Value value;
+            if (late.from == From::Object) {
+                value = Value::Ref(late.where);
+            } else if (late.from == From::Slot) {
+                value = scratch.document.values[late.where];
+            } else {
+                // A forward reference: to an id never defined, or to a record the direct pass
+                // built, the generic pass says what is wrong.
+                std::optional<Value> target = parser.FindId(static_cast<int32_t>(late.where));
+                if (!target) throw GiveUp{};
+                value = *target;
+            }
             ctx.ResumeAt(late.mapDepth);
-            Value value = late.slot & Parser::ObjectBit ? Value::Ref(late.slot & ~Parser::ObjectBit) : scratch.document.values[late.slot];
             if (!late.read(ctx, value, late.dest)) {
                 ok = false;
                 break;

@@ -126,7 +126,6 @@ public:
         document_.values.resize(first + count);
         return static_cast<uint32_t>(first);
     }
-    void AddFixup(uint32_t slot, int32_t id) { fixups_.push_back({slot, id, recordOffset_}); }
     void CheckDepth(int depth) const {
         if (depth > limits_.maxDepth) DepthExceeded();
     }

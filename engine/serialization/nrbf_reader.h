@@ -68,8 +68,10 @@ struct ReaderScratch {
         int32_t mapDepth;       // records being mapped around it, as the graph's mapping counts them
     };
     struct LateRead {
-        uint32_t slot;  // the value, in Document::values; with the top bit, a graph object's index
-        int32_t mapDepth;
+        enum class From : uint8_t { Slot, Object, Id };
+        uint32_t where;  // a slot of Document::values, a graph object's index, or an id
+        From from;
+        uint8_t mapDepth;  // at most one past ReadContext::MaxDepth
         void* dest;
         bool (*read)(ReadContext&, const Value&, void*);
     };
