@@ -54,7 +54,8 @@ void Deliver(Parser& p, const Value& value, M& out) {
 template <class C, class M>
 void ReadLater(Parser& p, ReaderScratch::LateRead::From from, uint32_t where, M& out, int mapDepth) {
     if (mapDepth > UINT8_MAX) throw GiveUp{};
-    p.Scratch().late.push_back({where, from, static_cast<uint8_t>(mapDepth), &out, &ReadErased<C, M>});
+    ReaderScratch& scratch = p.Scratch();
+    scratch.late.push_back({where, static_cast<uint32_t>(scratch.hooks.size()), from, static_cast<uint8_t>(mapDepth), &out, &ReadErased<C, M>});
 }
 
 // The object a record stands for: claimed (entry) or met where it stands (UINT32_MAX). Returns
@@ -84,7 +85,7 @@ void ReadValueRecord(Parser& p, uint8_t type, M& out, int depth, int mapDepth) {
             uint32_t entry = p.Entry(id);
             if (entry == 0) {
                 if constexpr (Direct<C>::Objects) {
-                    if (!p.Claim(id, &Direct<C>::ReadClaimed, &out, -1, mapDepth)) throw GiveUp{};
+                    if (!p.ClaimNew(id, &Direct<C>::ReadClaimed, &out, -1, mapDepth)) throw GiveUp{};
                 } else {
                     ReadLater<C>(p, ReaderScratch::LateRead::From::Id, static_cast<uint32_t>(id), out, mapDepth);
                 }
@@ -384,6 +385,24 @@ inline void CheckEmptyList(Parser& p, ReadContext& ctx, const ReaderScratch::Emp
     if (!array || array->kind != Object::Kind::Array || array->array->lengths.size() != 1) throw GiveUp{};
 }
 
+inline void ReadLate(Parser& p, ReadContext& ctx, const ReaderScratch::LateRead& late) {
+    using From = ReaderScratch::LateRead::From;
+    Value value;
+    if (late.from == From::Object) {
+        value = Value::Ref(late.where);
+    } else if (late.from == From::Slot) {
+        value = p.Doc().values[late.where];
+    } else {
+        // A forward reference: to an id never defined, or to a record the direct pass built,
+        // the generic pass says what is wrong.
+        std::optional<Value> target = p.FindId(static_cast<int32_t>(late.where));
+        if (!target) throw GiveUp{};
+        value = *target;
+    }
+    ctx.ResumeAt(late.mapDepth);
+    if (!late.read(ctx, value, late.dest)) throw GiveUp{};
+}
+
 // How the last Deserialize on this thread read its stream, for tests.
 enum class ReadPath : uint8_t { None, Direct, Generic };
 inline thread_local ReadPath lastReadPath = ReadPath::None;
@@ -401,29 +420,17 @@ bool ReadDirect(std::span<const uint8_t> data, const ReadLimits& limits, ReaderS
         parser.Run();
         ctx.CoverObjects();
         for (const ReaderScratch::EmptyList& list : scratch.emptyLists) CheckEmptyList(parser, ctx, list);
-        ok = true;
-        using From = ReaderScratch::LateRead::From;
-        for (const ReaderScratch::LateRead& late : scratch.late) {
-            Value value;
-            if (late.from == From::Object) {
-                value = Value::Ref(late.where);
-            } else if (late.from == From::Slot) {
-                value = scratch.document.values[late.where];
-            } else {
-                // A forward reference: to an id never defined, or to a record the direct pass
-                // built, the generic pass says what is wrong.
-                std::optional<Value> target = parser.FindId(static_cast<int32_t>(late.where));
-                if (!target) throw GiveUp{};
-                value = *target;
-            }
-            ctx.ResumeAt(late.mapDepth);
-            if (!late.read(ctx, value, late.dest)) {
-                ok = false;
-                break;
-            }
+        // A late value belongs to a record whose hook (if any) was queued before it, and must be
+        // in place when that hook and its parents' run; hooks run children first. Both lists are
+        // walked backwards together, so each record's late values and hook come one after the
+        // other, while the record is still in the cache.
+        size_t late = scratch.late.size();
+        for (size_t hook = scratch.hooks.size(); hook-- > 0;) {
+            while (late > 0 && scratch.late[late - 1].hooks > hook) ReadLate(parser, ctx, scratch.late[--late]);
+            scratch.hooks[hook].run(scratch.hooks[hook].dest);
         }
-        if (ok)
-            for (auto hook = scratch.hooks.rbegin(); hook != scratch.hooks.rend(); ++hook) hook->run(hook->dest);
+        while (late > 0) ReadLate(parser, ctx, scratch.late[--late]);
+        ok = true;
     } catch (const ParseError&) {
         ok = false;
     } catch (const GiveUp&) {

@@ -132,7 +132,15 @@ public:
 
     // ---- records ----
     // The class metadata of a class record whose type and id have been read.
-    const ClassInfo* ReadClassInfo(RecordType type);
+    const ClassInfo* ReadClassInfo(RecordType type) {
+        if (type != RecordType::ClassWithId) return ReadNewClass(type);
+        int32_t metadataId = I32("metadata id");
+        uint32_t entry = Entry(metadataId);
+        // Inline: a class the direct pass read, as most records of a direct read name theirs.
+        if (IsDirect(entry))
+            if (const ClassInfo* info = scratch_.direct[DirectIndex(entry)].info) return info;
+        return EarlierClass(metadataId, entry);
+    }
     // The header of an array record whose type and id have been read, into `info`; returns the
     // number of slots, taken from the stream's budget.
     size_t ReadArrayHeader(RecordType type, ArrayInfo& info);
@@ -164,8 +172,10 @@ public:
     // A direct object read where it stands (not claimed beforehand): a new entry for its id.
     uint32_t RegisterDirect(int32_t id, const ClassInfo* info);
     // Claims a forward reference for a direct reader; false when the id is known already.
-    bool Claim(int32_t id, DirectRead read, void* dest, int64_t extra, int mapDepth) {
-        if (id == 0 || Entry(id) != 0) return false;
+    bool Claim(int32_t id, DirectRead read, void* dest, int64_t extra, int mapDepth) { return Entry(id) == 0 && ClaimNew(id, read, dest, extra, mapDepth); }
+    // The same for an id known to be new.
+    bool ClaimNew(int32_t id, DirectRead read, void* dest, int64_t extra, int mapDepth) {
+        if (id == 0) return false;
         auto index = static_cast<uint32_t>(scratch_.direct.size());
         if (index >= DirectBit) return false;
         RegisterId(id, index | ObjectBit | DirectBit);
@@ -175,6 +185,8 @@ public:
 
 private:
     void RegisterOtherId(int32_t id, uint32_t code);
+    const ClassInfo* ReadNewClass(RecordType type);
+    const ClassInfo* EarlierClass(int32_t metadataId, uint32_t entry);
     [[noreturn]] void InputEnds(size_t n, const char* what) const;
     [[noreturn]] void DepthExceeded() const;
     TextSpan LongText(const char* what);

@@ -318,21 +318,17 @@ Value Parser::ReadObjectRecord(uint8_t type, int depth, const char* notAnObject,
     Fail(fmt::format("unknown record type {}", type));
 }
 
-const ClassInfo* Parser::ReadClassInfo(RecordType type) {
-    if (type == RecordType::ClassWithId) {
-        int32_t metadataId = I32("metadata id");
-        uint32_t entry = Entry(metadataId);
-        if (IsDirect(entry)) {
-            // A class the direct pass read: its metadata is kept with its entry.
-            const ClassInfo* info = scratch_.direct[DirectIndex(entry)].info;
-            if (!info) Fail(fmt::format("metadata id {} names no earlier class record", metadataId));
-            return info;
-        }
-        std::optional<Value> holder = FindId(metadataId);
-        if (!holder || holder->kind != Value::Kind::Object || document_.objects[holder->object].kind != Object::Kind::Class)
-            Fail(fmt::format("metadata id {} names no earlier class record", metadataId));
-        return document_.objects[holder->object].classInfo;
-    }
+// A ClassWithId record's metadata: that of an earlier class record (kept with its entry when
+// the direct pass read it).
+const ClassInfo* Parser::EarlierClass(int32_t metadataId, uint32_t entry) {
+    if (IsDirect(entry)) Fail(fmt::format("metadata id {} names no earlier class record", metadataId));
+    std::optional<Value> holder = FindId(metadataId);
+    if (!holder || holder->kind != Value::Kind::Object || document_.objects[holder->object].kind != Object::Kind::Class)
+        Fail(fmt::format("metadata id {} names no earlier class record", metadataId));
+    return document_.objects[holder->object].classInfo;
+}
+
+const ClassInfo* Parser::ReadNewClass(RecordType type) {
     ClassInfo& created = document_.classes.emplace_back();
     created.system = type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
     created.name = String("class name");

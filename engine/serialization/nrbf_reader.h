@@ -70,6 +70,7 @@ struct ReaderScratch {
     struct LateRead {
         enum class From : uint8_t { Slot, Object, Id };
         uint32_t where;  // a slot of Document::values, a graph object's index, or an id
+        uint32_t hooks;  // how many hooks were queued before it: it runs before those
         From from;
         uint8_t mapDepth;  // at most one past ReadContext::MaxDepth
         void* dest;
