@@ -70,7 +70,9 @@ bool AssetTypeCodec::Read(ReadContext& ctx, const Value& value, AssetType& out) 
     // Matched by part of the name, so that files naming other texture and video classes read
     // the same; any other type reads as an asset never decoded.
     std::string_view name = ctx.doc.Text(data);
-    if (name.find("VideoPlayer") != std::string_view::npos) out = AssetType::VideoPlayer;
+    if (name == DataOf(AssetType::Texture)) out = AssetType::Texture;  // our own files' names, first
+    else if (name == DataOf(AssetType::VideoPlayer)) out = AssetType::VideoPlayer;
+    else if (name.find("VideoPlayer") != std::string_view::npos) out = AssetType::VideoPlayer;
     else if (name.find("Texture") != std::string_view::npos) out = AssetType::Texture;
     return true;
 }

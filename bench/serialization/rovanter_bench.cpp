@@ -66,6 +66,8 @@ void NrbfRead(benchmark::State& state) {
         if (!read.value) state.SkipWithError(read.error.c_str());
         benchmark::DoNotOptimize(read.value);
     }
+    // 1 when the records were built in one pass from the bytes, 0 when through the generic graph.
+    state.counters["direct"] = Engine::Nrbf::detail::lastReadPath == Engine::Nrbf::detail::ReadPath::Direct;
     state.counters["ns_per_asset"] = benchmark::Counter(static_cast<double>(state.range(0)) * AssetsPerScale, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }

@@ -15,6 +15,10 @@
 #include "engine/serialization/nrbf_document.h"
 
 namespace Engine::Nrbf {
+class ReadContext;
+}
+
+namespace Engine::Nrbf {
 
 struct ReadLimits {
     int maxDepth = 64;  // nesting of inline records (structs, enums inside records)
@@ -33,6 +37,12 @@ ReadResult ReadDocument(std::span<const uint8_t> data, const ReadLimits& limits 
 
 namespace detail {
 
+class Parser;
+
+// A typed reader of the direct pass (nrbf_direct.h) for a record it claimed: called with the
+// record's type byte read, and the index of the claim in ReaderScratch::direct.
+using DirectRead = void (*)(Parser& parser, uint8_t recordType, uint32_t entry);
+
 // A document with the reader's working tables, kept from one read to the next: loading a big
 // file then reuses warm memory instead of faulting in fresh pages for every table.
 struct ReaderScratch {
@@ -46,6 +56,40 @@ struct ReaderScratch {
     std::vector<uint32_t> negativeIds;
     std::unordered_map<int32_t, uint32_t> otherIds;
     std::vector<Fixup> fixups;
+
+    // The direct pass: its objects (claimed and still to come, or read), the fields it leaves to
+    // codecs that read from the graph once the stream is parsed, and the records whose AfterRead
+    // hook runs at the end (in reverse order: children before parents).
+    struct DirectEntry {
+        DirectRead read;  // null once the object is read
+        void* dest;
+        const ClassInfo* info;  // of a class read, for later records naming it by ClassWithId
+        int64_t extra;          // the reader's datum (a list's size); once read, an array's slots
+        int32_t mapDepth;       // records being mapped around it, as the graph's mapping counts them
+    };
+    struct LateRead {
+        enum class From : uint8_t { Slot, Object, Id };
+        uint32_t where;  // a slot of Document::values, a graph object's index, or an id
+        uint32_t hooks;  // how many hooks were queued before it: it runs before those
+        From from;
+        uint8_t mapDepth;  // at most one past ReadContext::MaxDepth
+        void* dest;
+        bool (*read)(ReadContext&, const Value&, void*);
+    };
+    struct Hook {
+        void (*run)(void*);
+        void* dest;
+    };
+    // An empty list whose `_items` are checked at the end (the array may be shared).
+    struct EmptyList {
+        int32_t itemsId;
+        int32_t mapDepth;
+    };
+    std::vector<DirectEntry> direct;
+    std::vector<EmptyList> emptyLists;
+    ArrayInfo directArray;  // the header of the claimed array being read (never nested)
+    std::vector<LateRead> late;
+    std::vector<Hook> hooks;
 
     // Empties everything; keeps the memory unless it grew beyond what is worth keeping.
     void Reset();

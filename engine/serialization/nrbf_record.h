@@ -16,6 +16,7 @@
 
 #include "engine/serialization/nrbf_codecs.h"
 #include "engine/serialization/nrbf_declaration.h"
+#include "engine/serialization/nrbf_direct.h"
 #include "engine/serialization/nrbf_list_codec.h"
 #include "engine/serialization/nrbf_record_codec.h"
 
@@ -54,13 +55,15 @@ struct Deserialized {
     std::string error;
 };
 
+namespace detail {
+
+// The generic way: the whole graph first, then the records mapped from it.
 template <class T>
-Deserialized<T> Deserialize(std::span<const uint8_t> data, const ReadLimits& limits = {}) {
+Deserialized<T> DeserializeGeneric(std::span<const uint8_t> data, const ReadLimits& limits, ReaderScratch& scratch) {
     Deserialized<T> result;
-    // The graph lives only during this call, so it may borrow `data` and reuse the thread's
-    // tables from the previous read.
-    thread_local detail::ReaderScratch scratch;
-    result.error = detail::ReadInto(data, limits, true, scratch);
+    lastReadPath = ReadPath::Generic;
+    // The graph lives only during this call, so it may borrow `data`.
+    result.error = ReadInto(data, limits, true, scratch);
     if (!result.error.empty()) return result;
     {
         ReadContext ctx(scratch.document);
@@ -70,6 +73,32 @@ Deserialized<T> Deserialize(std::span<const uint8_t> data, const ReadLimits& lim
     }
     scratch.Reset();
     return result;
+}
+
+// The thread's reader tables, kept from one read to the next.
+inline ReaderScratch& ThreadScratch() {
+    thread_local ReaderScratch scratch;
+    return scratch;
+}
+
+}  // namespace detail
+
+// Records are read in one pass straight from the bytes where the stream has the shape our
+// writer and .NET give it; any other stream (shared records, say) and every faulty one is read
+// through the generic graph, whose results and messages are the reference.
+template <class T>
+Deserialized<T> Deserialize(std::span<const uint8_t> data, const ReadLimits& limits = {}) {
+    detail::ReaderScratch& scratch = detail::ThreadScratch();
+    if constexpr (detail::Direct<Codec<T>>::Objects) {
+        T value{};
+        if (detail::ReadDirect(data, limits, scratch, value)) {
+            detail::lastReadPath = detail::ReadPath::Direct;
+            Deserialized<T> result;
+            result.value = std::move(value);
+            return result;
+        }
+    }
+    return detail::DeserializeGeneric<T>(data, limits, scratch);
 }
 
 }  // namespace Engine::Nrbf

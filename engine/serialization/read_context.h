@@ -45,6 +45,12 @@ public:
         return (high & 0x8080808080808080ull) == 0 || CheckUtf8(text, value);
     }
     std::string Error() const;  // "path: what went wrong"
+
+    // For a mapping that began while the graph was still growing (the direct pass in
+    // nrbf_direct.h): takes in the objects added since, and resumes at `depth` levels of records
+    // mapped around the value about to be read.
+    void CoverObjects() { visiting_.resize(doc.objects.size(), 0); }
+    void ResumeAt(int depth) { depth_ = depth; }
     std::string Path() const;
 
     // The path is built while a failure unwinds, so mapping pays nothing for it on success:

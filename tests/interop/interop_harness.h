@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/serialization/nrbf_record.h"
+#include "tests/engine/serialization/read_both_ways.h"
 
 namespace InteropTest {
 
@@ -77,9 +78,13 @@ protected:
         ASSERT_TRUE(buildError_.empty()) << buildError_;
     }
 
+    // Records are built in one pass from the formatter's bytes, as through the generic graph.
     template <class T>
     static T ReadMono(const std::string& name) {
-        auto read = Deserialize<T>(Load(dir_ / name));
+        std::vector<uint8_t> bytes = Load(dir_ / name);
+        if constexpr (detail::Direct<Codec<T>>::Objects) EXPECT_TRUE(ReadBothWays::Agree<T>(bytes, true)) << name;
+        else EXPECT_TRUE(ReadBothWays::Agree<T>(bytes, false)) << name;
+        auto read = Deserialize<T>(bytes);
         EXPECT_TRUE(read.value) << name << ": " << read.error;
         return read.value.value_or(T{});
     }
