@@ -45,6 +45,10 @@ const std::string& Document(int megabytes) {
     return *made[static_cast<size_t>(megabytes)];
 }
 
+// What the cache and save writers do: one Serialize of the records into a buffer of its own,
+// freed at the end of the round. The players' allocator policy (KeepFreedHeap) is in force, so
+// a round after the first finds the previous round's buffer in the heap, as a player writing
+// its cache again does, and page faults only where the heap has to grow.
 void NrbfWrite(benchmark::State& state) {
     const auto& scenario = ScaledScenario(static_cast<int>(state.range(0)));
     size_t bytes = 0;

@@ -60,15 +60,15 @@ struct Codec<T> {
 
     static void Prefetch(const T& v, int stage) {
         if (stage == 0) {
-            for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(&v) + at);
+            PrefetchBytes(&v, sizeof(T));
             return;
         }
         std::apply([&v](const auto&... field) {
             auto text = [](const auto& member) {
                 using M = std::remove_cvref_t<decltype(member)>;
-                if constexpr (std::is_same_v<M, std::string>) __builtin_prefetch(member.data());
+                if constexpr (std::is_same_v<M, std::string>) PrefetchBytes(member.data(), member.size());
                 else if constexpr (std::is_same_v<M, std::optional<std::string>>) {
-                    if (member) __builtin_prefetch(member->data());
+                    if (member) PrefetchBytes(member->data(), member->size());
                 }
             };
             (text(v.*(field.member)), ...);

@@ -33,6 +33,17 @@ struct ClassLayout {
 
 class Writer;
 
+// Asks for every cache line of [data, data + size): a path of 60 bytes or more spans two or
+// three lines, and hashing it would wait for each line not asked for. The empty volatile asm is
+// the call's effect: GCC takes a function that only prefetches for one without effects and
+// drops every call to it, prefetches and all (the prefetches of the writer's queue never ran).
+inline void PrefetchBytes(const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
+    if (size > 0) __builtin_prefetch(p + size - 1);
+    asm volatile("");
+}
+
 // A write of a referenced object, queued until the object referring to it is done.
 struct DeferredWrite {
     void (*write)(Writer&, const void*, int32_t);
@@ -106,7 +117,7 @@ public:
     // cache, without hashing or a table lookup. `member` identifies the member (MemberKey).
     void MemberString(const void* member, std::string_view text) {
         Memo& memo = memo_[reinterpret_cast<uintptr_t>(member) % MemoSlots];
-        if (memo.member == member && memo.size == text.size() && std::memcmp(memo.data, text.data(), text.size()) == 0) {
+        if (memo.member == member && memo.size == text.size() && SameBytes(memo.data, text.data(), text.size())) {
             Reference(memo.id);
             return;
         }

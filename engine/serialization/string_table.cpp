@@ -21,16 +21,31 @@ constexpr size_t MinSlots = 4096;
 
 uint32_t StringTable::Hash(std::string_view text) {
     constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-    uint64_t h = text.size() * Multiplier;
+    const char* p = text.data();
+    size_t size = text.size();
+    uint64_t h = size * Multiplier;
     size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+    for (; i + 8 <= size; i += 8) {
         uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
+        std::memcpy(&word, p + i, 8);
         h = (h ^ word) * Multiplier;
         h ^= h >> 29;
     }
+    // The last bytes by fixed-size loads (overlapping what came before): a copy of a variable
+    // length into a word costs a call and a stalled load on every string.
     uint64_t tail = 0;
-    std::memcpy(&tail, text.data() + i, text.size() - i);
+    size_t rest = size - i;
+    if (size >= 8 && rest > 0) {
+        std::memcpy(&tail, p + size - 8, 8);
+    } else if (rest >= 4) {
+        uint32_t low, high;
+        std::memcpy(&low, p + i, 4);
+        std::memcpy(&high, p + size - 4, 4);
+        tail = low | uint64_t{high} << 32;
+    } else if (rest > 0) {
+        tail = uint64_t{static_cast<uint8_t>(p[i])} | uint64_t{static_cast<uint8_t>(p[i + rest / 2])} << 8 |
+               uint64_t{static_cast<uint8_t>(p[size - 1])} << 16;
+    }
     h = (h ^ tail) * Multiplier;
     return static_cast<uint32_t>(h >> 32);
 }
@@ -68,7 +83,7 @@ int32_t StringTable::Find(const std::vector<uint64_t>& slots, const std::vector<
         if (slot == 0) return 0;
         if (static_cast<uint32_t>(slot >> 32) != hash) continue;
         const Entry& entry = entries[static_cast<uint32_t>(slot) - 1];
-        if (entry.size == text.size() && std::memcmp(entry.data, text.data(), text.size()) == 0) return entry.id;
+        if (entry.size == text.size() && SameBytes(entry.data, text.data(), text.size())) return entry.id;
     }
 }
 

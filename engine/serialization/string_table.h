@@ -11,10 +11,32 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 namespace Engine::Nrbf {
+
+// Whether two texts of `size` bytes are equal. Most texts the writer compares are short (a key,
+// a type, a language), and a call to memcmp for each costs more than the comparison: up to 16
+// bytes are two overlapping word loads a side.
+inline bool SameBytes(const char* a, const char* b, size_t size) {
+    if (size > 16) return std::memcmp(a, b, size) == 0;
+    if (size >= 8) {
+        uint64_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 8), std::memcpy(&b0, b, 8);
+        std::memcpy(&a1, a + size - 8, 8), std::memcpy(&b1, b + size - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (size >= 4) {
+        uint32_t a0, b0, a1, b1;
+        std::memcpy(&a0, a, 4), std::memcpy(&b0, b, 4);
+        std::memcpy(&a1, a + size - 4, 4), std::memcpy(&b1, b + size - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    // 0 to 3 bytes: the first, the middle and the last cover them all.
+    return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
 
 class StringTable {
 public:
