@@ -155,7 +155,10 @@ void Writer::Reference(int32_t id) {
 void Writer::Finish() {
     // Most queued objects are records of a big list, one after the other; once the records
     // outgrow the caches, each would wait for its own memory, then for its strings'. Asking
-    // for both some objects ahead lets those waits overlap with the writing.
+    // for both some objects ahead lets those waits overlap with the writing. Distances from 8/4
+    // to 32/16 time the same. Hashing the texts a few objects ahead as well, to ask for the
+    // string filter's word before the lookup (a miss once the filter outgrows the core's cache),
+    // removes that wait but costs more than it saves: 16x the scenario took 8 ms longer, 1x 0.6.
     constexpr size_t ObjectAhead = 12, TextAhead = 6;
     auto prefetch = [this](size_t at, int stage) {
         if (at < tables_.deferred.size() && tables_.deferred[at].prefetch) tables_.deferred[at].prefetch(tables_.deferred[at].object, stage);
