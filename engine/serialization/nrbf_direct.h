@@ -9,9 +9,10 @@
 // Records come in two places: where they stand (inline structs, a list's array written inside
 // it), or later in the stream, referred to by id. For the latter the referring member claims the
 // id with a typed reader and the address to fill (nrbf_parser.h). Fields whose codec reads from
-// the graph (AssetTypeCodec's shared type object) keep the value's slot and are read once the
-// stream is parsed, as are forward references to strings. AfterRead hooks run last, children
-// before parents.
+// the graph (AssetTypeCodec's shared type object) keep where their value is (a slot, a graph
+// object, or the id a forward reference names) and are read once the stream is parsed, as are
+// forward references to strings; each record's AfterRead hook follows its late values, children
+// before parents. An empty list's `_items`, which .NET shares, is checked at the end too.
 #pragma once
 
 #include "engine/serialization/nrbf_list_codec.h"

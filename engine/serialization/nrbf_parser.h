@@ -160,7 +160,17 @@ public:
     }
     static bool IsDirect(uint32_t entry) { return entry != 0 && ((entry - 1) & (ObjectBit | DirectBit)) == (ObjectBit | DirectBit); }
     static uint32_t DirectIndex(uint32_t entry) { return (entry - 1) & ~(ObjectBit | DirectBit); }
-    std::optional<Value> FindId(int32_t id) const;
+    std::optional<Value> FindId(int32_t id) const {
+        uint32_t entry = Entry(id);
+        if (entry == 0) return std::nullopt;
+        uint32_t code = entry - 1;
+        if (code & ObjectBit) {
+            // The graph cannot point into a record the direct pass builds.
+            if (code & DirectBit) PointsIntoDirect();
+            return Value::Ref(code & ~ObjectBit);
+        }
+        return document_.values[code];
+    }
     void RegisterId(int32_t id, uint32_t code) {
         // The usual case inline: a new, small, positive id.
         if (id > 0 && static_cast<size_t>(id) < positiveIds_.size() && positiveIds_[static_cast<size_t>(id)] == 0 && otherIds_.empty()) {
@@ -185,6 +195,10 @@ public:
 
 private:
     void RegisterOtherId(int32_t id, uint32_t code);
+    [[noreturn]] static void PointsIntoDirect();
+    [[gnu::always_inline]] inline Value PrimitiveHere(PrimitiveType type);
+    [[gnu::always_inline]] inline int32_t ValueHere(uint32_t slot, int depth, bool inArray);
+    [[gnu::always_inline]] inline int32_t ValueInto(uint8_t type, uint32_t slot, int depth, bool inArray);
     const ClassInfo* ReadNewClass(RecordType type);
     const ClassInfo* EarlierClass(int32_t metadataId, uint32_t entry);
     [[noreturn]] void InputEnds(size_t n, const char* what) const;

@@ -144,7 +144,9 @@ TextSpan Parser::LongText(const char* what) {
 }
 
 // ---- primitives ----
-Value Parser::Primitive(PrimitiveType type) {
+Value Parser::Primitive(PrimitiveType type) { return PrimitiveHere(type); }
+
+Value Parser::PrimitiveHere(PrimitiveType type) {
     Value v;
     v.kind = Value::Kind::Primitive;
     v.primitive = type;
@@ -240,17 +242,7 @@ uint32_t Parser::AddObject(Object object) {
     return static_cast<uint32_t>(document_.objects.size() - 1);
 }
 
-std::optional<Value> Parser::FindId(int32_t id) const {
-    uint32_t entry = Entry(id);
-    if (entry == 0) return std::nullopt;
-    uint32_t code = entry - 1;
-    if (code & ObjectBit) {
-        // The graph cannot point into a record the direct pass builds.
-        if (code & DirectBit) throw detail::GiveUp{};
-        return Value::Ref(code & ~ObjectBit);
-    }
-    return document_.values[code];
-}
+void Parser::PointsIntoDirect() { throw detail::GiveUp{}; }
 
 // Ids are small counters in practice: dense tables keep them, bounded by how far the input
 // has been read; anything else goes to a hash map.
@@ -321,11 +313,11 @@ Value Parser::ReadObjectRecord(uint8_t type, int depth, const char* notAnObject,
 // A ClassWithId record's metadata: that of an earlier class record (kept with its entry when
 // the direct pass read it).
 const ClassInfo* Parser::EarlierClass(int32_t metadataId, uint32_t entry) {
-    if (IsDirect(entry)) Fail(fmt::format("metadata id {} names no earlier class record", metadataId));
-    std::optional<Value> holder = FindId(metadataId);
-    if (!holder || holder->kind != Value::Kind::Object || document_.objects[holder->object].kind != Object::Kind::Class)
+    uint32_t code = entry - 1;
+    bool isObject = entry != 0 && (code & (ObjectBit | DirectBit)) == ObjectBit;
+    if (!isObject || document_.objects[code & ~ObjectBit].kind != Object::Kind::Class)
         Fail(fmt::format("metadata id {} names no earlier class record", metadataId));
-    return document_.objects[holder->object].classInfo;
+    return document_.objects[code & ~ObjectBit].classInfo;
 }
 
 const ClassInfo* Parser::ReadNewClass(RecordType type) {
@@ -370,10 +362,10 @@ uint32_t Parser::ReadClass(RecordType type, int depth) {
         const MemberType* member = info->memberTypes.empty() ? nullptr : &info->memberTypes[i];
         uint32_t slot = first + static_cast<uint32_t>(i);
         if (member && member->binaryType == BinaryType::Primitive) {
-            Value value = Primitive(member->primitive);  // assigned after the read: the table may grow
+            Value value = PrimitiveHere(member->primitive);  // assigned after the read: the table may grow
             document_.values[slot] = value;
         } else {
-            ReadValueInto(slot, depth + 1, false);
+            ValueHere(slot, depth + 1, false);
         }
     }
     return index;
@@ -382,17 +374,22 @@ uint32_t Parser::ReadClass(RecordType type, int depth) {
 // Reads one record standing for a value (member or array slot) into document_.values[slot],
 // which starts out null. Returns how many slots it fills: more than one for the runs of
 // nulls that arrays allow.
-int32_t Parser::ReadValueInto(uint32_t slot, int depth, bool inArray) {
+int32_t Parser::ReadValueInto(uint32_t slot, int depth, bool inArray) { return ValueHere(slot, depth, inArray); }
+
+int32_t Parser::ValueHere(uint32_t slot, int depth, bool inArray) {
     size_t saveOffset = recordOffset_;
     uint8_t saveKind = recordKind_;
     uint8_t type = NextValueRecord();
-    int32_t filled = ReadValueRecordInto(type, slot, depth, inArray);
+    int32_t filled = ValueInto(type, slot, depth, inArray);
     recordOffset_ = saveOffset;
     recordKind_ = saveKind;
     return filled;
 }
 
-int32_t Parser::ReadValueRecordInto(uint8_t type, uint32_t slot, int depth, bool inArray) {
+int32_t Parser::ReadValueRecordInto(uint8_t type, uint32_t slot, int depth, bool inArray) { return ValueInto(type, slot, depth, inArray); }
+
+// Inlined into the generic parse's loops, which spend most of their time here.
+int32_t Parser::ValueInto(uint8_t type, uint32_t slot, int depth, bool inArray) {
     int32_t filled = 1;
     switch (static_cast<RecordType>(type)) {
         case RecordType::ObjectNull: break;
@@ -412,7 +409,7 @@ int32_t Parser::ReadValueRecordInto(uint8_t type, uint32_t slot, int depth, bool
         }
         case RecordType::MemberPrimitiveTyped: {
             PrimitiveType primitive = PrimitiveCode("primitive type");
-            Value value = Primitive(primitive);
+            Value value = PrimitiveHere(primitive);
             document_.values[slot] = value;
             break;
         }
@@ -487,12 +484,12 @@ uint32_t Parser::ReadArray(RecordType type, int depth) {
     while (filled < total) {
         uint32_t slot = first + static_cast<uint32_t>(filled);
         if (primitive) {
-            Value value = Primitive(elementPrimitive);
+            Value value = PrimitiveHere(elementPrimitive);
             document_.values[slot] = value;
             ++filled;
             continue;
         }
-        int32_t run = ReadValueInto(slot, depth + 1, true);
+        int32_t run = ValueHere(slot, depth + 1, true);
         if (static_cast<size_t>(run) > total - filled) Fail(fmt::format("a run of {} nulls overflows the array", run));
         filled += static_cast<size_t>(run);
     }
