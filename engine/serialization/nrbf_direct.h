@@ -69,6 +69,18 @@ inline uint32_t Own(Parser& p, int32_t id, const ClassInfo* info, uint32_t claim
     return claimed;
 }
 
+// Opens a class record for a typed reader, its type byte read: the limits, the object's id and
+// class, and who owns it. Returns the class.
+inline const ClassInfo* OpenClassRecord(Parser& p, uint8_t type, int depth, int mapDepth, uint32_t claimed) {
+    if (!IsClassRecord(type)) throw GiveUp{};
+    p.CheckDepth(depth);
+    if (mapDepth >= ReadContext::MaxDepth || !p.Context().Spend(1)) throw GiveUp{};
+    int32_t id = p.I32("object id");
+    const ClassInfo* info = p.ReadClassInfo(static_cast<RecordType>(type));
+    Own(p, id, info, claimed);
+    return info;
+}
+
 // A value record whose type byte has been read, for codec C, into `out`. `depth` counts records
 // nested in the stream (the parser's limit), `mapDepth` the records mapped around this value.
 template <class C, class M>
@@ -193,12 +205,7 @@ struct Direct<Codec<T>> {
     }
 
     static void ReadRecord(Parser& p, uint8_t type, T& out, int depth, int mapDepth, uint32_t claimed) {
-        if (!IsClassRecord(type)) throw GiveUp{};
-        p.CheckDepth(depth);
-        if (mapDepth >= ReadContext::MaxDepth || !p.Context().Spend(1)) throw GiveUp{};
-        int32_t id = p.I32("object id");
-        const ClassInfo* info = p.ReadClassInfo(static_cast<RecordType>(type));
-        Own(p, id, info, claimed);
+        const ClassInfo* info = OpenClassRecord(p, type, depth, mapDepth, claimed);
         const auto& names = info->memberNames;
         const auto& types = info->memberTypes;
         if constexpr (Kind == RecordKind::Enum) {
@@ -284,12 +291,7 @@ struct Direct<Codec<std::vector<E>>> {
     }
 
     static void ReadRecord(Parser& p, uint8_t type, std::vector<E>& out, int depth, int mapDepth, uint32_t claimed) {
-        if (!IsClassRecord(type)) throw GiveUp{};
-        p.CheckDepth(depth);
-        if (mapDepth >= ReadContext::MaxDepth || !p.Context().Spend(1)) throw GiveUp{};
-        int32_t id = p.I32("object id");
-        const ClassInfo* info = p.ReadClassInfo(static_cast<RecordType>(type));
-        Own(p, id, info, claimed);
+        const ClassInfo* info = OpenClassRecord(p, type, depth, mapDepth, claimed);
         if (info->mappedType != &DirectKey<std::vector<E>>) Map(info);
         out.clear();
         int64_t size = -1;
