@@ -223,6 +223,10 @@ struct Direct<Codec<T>> {
         } else {
             if (info->mappedType != &DirectKey<T>) Map(info);
             if constexpr (requires { Record<T>::AfterRead(out); }) p.Scratch().hooks.push_back({&RunAfterRead, &out});
+            if (info->mappedInOrder) {
+                ReadInOrder(p, types.empty() ? nullptr : types.data(), out, depth + 1, mapDepth + 1, FieldSequence{});
+                return;
+            }
             for (size_t i = 0; i < names.size(); ++i) {
                 const MemberType* member = types.empty() ? nullptr : &types[i];
                 int field = info->mappedFields[i];
@@ -246,6 +250,9 @@ struct Direct<Codec<T>> {
             seen |= uint64_t{1} << field;
             info->mappedFields[i] = field;
         }
+        bool inOrder = names.size() == FieldSequence::size();
+        for (size_t i = 0; inOrder && i < names.size(); ++i) inOrder = info->mappedFields[i] == static_cast<int16_t>(i);
+        info->mappedInOrder = inOrder;
         info->mappedType = &DirectKey<T>;
     }
 
@@ -266,10 +273,20 @@ struct Direct<Codec<T>> {
         return {&ReadField<I>...};
     }
 
-    static constexpr auto readers = [] {
-        if constexpr (Kind == RecordKind::Enum) return std::array<FieldReader, 0>{};
-        else return FieldReaders(std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<decltype(Record<T>::Members)>>>{});
+    static constexpr size_t FieldCount = [] {
+        if constexpr (Kind == RecordKind::Enum) return size_t{0};
+        else return std::tuple_size_v<std::remove_cvref_t<decltype(Record<T>::Members)>>;
     }();
+    using FieldSequence = std::make_index_sequence<FieldCount>;
+    static constexpr auto readers = FieldReaders(FieldSequence{});
+
+    // The members as declared, one after the other: the usual layout, read without the member
+    // loop and its indirect calls. Not inlined: it stops the flattened field readers from
+    // pulling in the readers of every record nested below (the whole tree in one function).
+    template <size_t... I>
+    [[gnu::noinline]] static void ReadInOrder(Parser& p, const MemberType* types, T& out, int depth, int mapDepth, std::index_sequence<I...>) {
+        (ReadField<I>(p, types ? types + I : nullptr, out, depth, mapDepth), ...);
+    }
 };
 
 // A List`1: its size from `_size`, its elements from the `_items` array (claimed when it comes

@@ -34,6 +34,9 @@ struct ClassInfo {
     // cache, so a Document is mapped from one thread at a time.
     mutable const void* mappedType = nullptr;
     mutable std::vector<int16_t> mappedFields;
+    // Set with mappedFields by a mapping that can take a shortcut when member i fills field i,
+    // for every field in declaration order (as our writer and .NET's lay them out).
+    mutable bool mappedInOrder = false;
 };
 
 // Where a string's bytes are in Document::storage.

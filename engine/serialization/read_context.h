@@ -34,14 +34,19 @@ public:
     // damaged or hostile file, and would reach the screen, the logs and JSON output.
     bool CheckText(std::string_view text, const Value& value) {
         // Most text is ASCII, checked eight bytes at a time; the rest goes to the full check.
-        size_t i = 0;
+        // The last word overlaps the one before, and text under eight bytes (most keys and
+        // words) is covered by two overlapping loads, so no string pays a byte-wise tail.
+        const char* s = text.data();
+        size_t n = text.size();
         uint64_t high = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            high |= word;
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8) high |= Load<uint64_t>(s + i);
+            high |= Load<uint64_t>(s + n - 8);
+        } else if (n >= 4) {
+            high = Load<uint32_t>(s) | Load<uint32_t>(s + n - 4);
+        } else if (n > 0) {
+            high = static_cast<unsigned char>(s[0]) | static_cast<unsigned char>(s[n / 2]) | static_cast<unsigned char>(s[n - 1]);
         }
-        for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
         return (high & 0x8080808080808080ull) == 0 || CheckUtf8(text, value);
     }
     std::string Error() const;  // "path: what went wrong"
@@ -90,6 +95,12 @@ public:
     };
 
 private:
+    template <class Word>
+    static Word Load(const char* at) {
+        Word word;
+        std::memcpy(&word, at, sizeof(Word));
+        return word;
+    }
     bool Overspent();
     bool CheckUtf8(std::string_view text, const Value& value);
 

@@ -211,6 +211,16 @@ TEST(NrbfReader, TextThatIsNotUtf8IsRefused) {
             EXPECT_NE(read.error.find("is not valid UTF-8"), std::string::npos) << c.name << ": " << read.error;
         }
     }
+    // A stray byte is found wherever it sits, whatever the length: the quick ASCII scan reads
+    // words that overlap at the end and two half words under eight bytes.
+    for (size_t length = 1; length <= 17; ++length)
+        for (size_t at = 0; at < length; ++at) {
+            std::string text(length, 'a');
+            text[at] = '\x80';
+            Node stray;
+            stray.Name = text;
+            EXPECT_FALSE(Deserialize<Node>(Serialize(stray)).value) << "length " << length << ", byte " << at;
+        }
     // Inside lists and arrays too, with the element's place in the path.
     Node node;
     node.Tags = {"ok", "bad\xC3"};
