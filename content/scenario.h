@@ -55,3 +55,10 @@ struct Engine::Nrbf::Record<Rovanter::Scenario> {
         Field("isLocationBased", &T::isLocationBased), Field("imageSrc", &T::imageSrc), Field("language", &T::language),
         Field("stages", &T::stages), Field("scenarioAssets", &T::scenarioAssets)};
 };
+
+// The scenario's file reader and writer are the largest templates of the player: they are
+// compiled once, in scenario_file.cpp and scenario_file_read.cpp, instead of in every file that
+// reads or writes the cache.
+extern template std::vector<uint8_t> Engine::Nrbf::Serialize<Rovanter::Scenario>(const Rovanter::Scenario&, const Engine::Nrbf::WriterSettings&);
+extern template Engine::Nrbf::Deserialized<Rovanter::Scenario> Engine::Nrbf::Deserialize<Rovanter::Scenario>(std::span<const uint8_t>,
+                                                                                                         const Engine::Nrbf::ReadLimits&);
