@@ -5,7 +5,9 @@
 //                                      one warm-up, and prints "name milliseconds" medians; scripts/bench
 //                                      runs it in turn with the peers and takes the ratios; a
 //                                      document's records are freed after its clock stops, and
-//                                      that teardown is printed beside it as json_Nmb_free
+//                                      that teardown is printed beside it as json_Nmb_free; a
+//                                      copy of the scenario's records (copy_Nx) is the floor
+//                                      under the save format's read and write
 //   rovanter_bench [benchmark flags]   the Google Benchmark suite: the same work at several sizes,
 //                                      with the cost per asset and per byte as counters
 #include <benchmark/benchmark.h>
@@ -113,15 +115,18 @@ void JsonParseAndMapPadded(benchmark::State& state) {
 }
 BENCHMARK(JsonParseAndMapPadded)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// Copying the records: what building them costs without any parsing, the floor under NrbfRead.
+// Copying the records, the previous copy freed in the round as NrbfRead frees its records: what
+// building them costs without any parsing, the floor under NrbfRead, and how that floor grows
+// once the records outgrow the caches.
 void ScenarioCopy(benchmark::State& state) {
-    const auto& scenario = ScaledScenario(1);
+    const auto& scenario = ScaledScenario(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Rovanter::Scenario copy = scenario;
         benchmark::DoNotOptimize(copy);
     }
+    state.counters["ns_per_asset"] = benchmark::Counter(static_cast<double>(state.range(0)) * AssetsPerScale, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(ScenarioCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScenarioCopy)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // Reading every byte of every string of the records, and nothing else: the memory traffic any
 // writer pays, and how it grows once the records outgrow the caches.
@@ -198,7 +203,15 @@ int Measure(const std::string& dir, int rounds) {
             auto back = Engine::Nrbf::Deserialize<Rovanter::Scenario>(bytes);
             benchmark::DoNotOptimize(back.value);
         });
-        std::printf("write_%dx %.4f\nread_%dx %.4f\n", scale, write, scale, read);
+        // The floor under both: the same records copied, no bytes read or written.
+        std::optional<Rovanter::Scenario> copy;
+        double copied = MedianMs(scaleRounds, [&] {
+            copy.reset();
+            copy.emplace(scenario);
+            benchmark::DoNotOptimize(copy);
+        });
+        copy.reset();
+        std::printf("write_%dx %.4f\nread_%dx %.4f\ncopy_%dx %.4f\n", scale, write, scale, read, scale, copied);
     }
     // node's timed JSON.parse never frees the previous round's objects (its collector drops dead
     // ones without visiting them), so ours are freed outside the timed part too, and that
