@@ -45,9 +45,18 @@ bool ReadErased(ReadContext& ctx, const Value& value, void* dest) {
     return C::Read(ctx, value, *static_cast<M*>(dest));
 }
 
+// A record or a list met as a plain value (a null, mostly) goes through the generic mapping of
+// its whole subtree: out of line, or every flattened field reader that can meet one would carry
+// its own copy of that mapping (the readers of a list field grew to 150-240 KB each).
+template <class C, class M>
+[[gnu::noinline]] void DeliverOutOfLine(Parser& p, const Value& value, M& out) {
+    if (!C::Read(p.Context(), value, out)) throw GiveUp{};
+}
+
 template <class C, class M>
 void Deliver(Parser& p, const Value& value, M& out) {
-    if (!C::Read(p.Context(), value, out)) throw GiveUp{};
+    if constexpr (Direct<C>::Objects) DeliverOutOfLine<C>(p, value, out);
+    else if (!C::Read(p.Context(), value, out)) throw GiveUp{};
 }
 
 // A value read by its codec once the stream is parsed: the one in a slot, a graph object, or
@@ -281,10 +290,11 @@ struct Direct<Codec<T>> {
     static constexpr auto readers = FieldReaders(FieldSequence{});
 
     // The members as declared, one after the other: the usual layout, read without the member
-    // loop and its indirect calls. Not inlined: it stops the flattened field readers from
-    // pulling in the readers of every record nested below (the whole tree in one function).
+    // loop and its indirect calls, each member's whole path inlined (a tenth fewer instructions
+    // than calling the field readers). Never inlined itself: it stops the flattening at each
+    // nested record, which has its own (or the whole tree would be one function).
     template <size_t... I>
-    [[gnu::noinline]] static void ReadInOrder(Parser& p, const MemberType* types, T& out, int depth, int mapDepth, std::index_sequence<I...>) {
+    [[gnu::noinline, gnu::flatten]] static void ReadInOrder(Parser& p, const MemberType* types, T& out, int depth, int mapDepth, std::index_sequence<I...>) {
         (ReadField<I>(p, types ? types + I : nullptr, out, depth, mapDepth), ...);
     }
 };
