@@ -24,12 +24,14 @@ struct Asset {
     // `type` parsed once, when the record is mapped from its document or read from its file; the
     // string stays for the files. Code that changes the type goes through SetType.
     AssetKind kind = AssetKind::None;
+    // Beside `type` and `kind` in memory (its place in files is the declaration's below): a file
+    // reader fills both once the whole file is read, and at that time they share a cache line.
+    AssetType assetType = AssetType::None;  // run time, kept in the binary scenario file
     std::optional<std::string> language;
     std::optional<std::string> group;
     std::optional<std::string> tag;
     std::optional<std::string> refKey;
     AssetContent asset;  // decoded content; run time, never serialized
-    AssetType assetType = AssetType::None;  // run time, kept in the binary scenario file
     std::optional<std::string> localPath;
 
     void SetType(std::optional<std::string> text) {
