@@ -1,6 +1,5 @@
 #include "progress/save_file.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -75,23 +74,7 @@ SaveFileBytes ReadSaveFileBytes(const fs::path& path) {
     return {SaveReadStatus::Read, std::move(bytes)};
 }
 
-namespace {
-// Whether the file already holds exactly `bytes`. Progress is saved on every change of state,
-// and many of those saves (a start from the cache, a return to the map) write back what was
-// just read: a temporary file, two flushes to the disk and a rename for nothing, on storage
-// that wears with every write.
-bool HoldsBytes(const fs::path& path, std::span<const uint8_t> bytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != bytes.size() || ec) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> held(bytes.size());
-    if (!in.read(held.data(), static_cast<std::streamsize>(held.size()))) return false;
-    return std::equal(held.begin(), held.end(), bytes.begin(), [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
-}
-}  // namespace
-
 bool WriteSaveFileBytes(const fs::path& path, std::span<const uint8_t> bytes) {
-    if (HoldsBytes(path, bytes)) return true;
     auto written = Engine::WriteFileAtomically(path, std::as_bytes(bytes));
     if (!written) Engine::Log::Error("Save file " + PathText(path) + " could not be written: " + written.error);
     return written.ok;

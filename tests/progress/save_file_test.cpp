@@ -2,12 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
 
 #include "tests/support/fake_scenario_context.h"
 #include "tests/support/temp_dir.h"
@@ -97,33 +92,6 @@ TEST(StringRoot, RoundTripsAndRejectsBadStreams) {
     read = DeserializeStringRoot(bytes);
     EXPECT_FALSE(read.readable);
     EXPECT_FALSE(read.error.empty());
-}
-
-// A save that would write the bytes the file holds leaves the file alone (no temporary file, no
-// flush, no rename: the inode stays); any other content, of the same size too, replaces it.
-TEST(WriteSaveFileBytes, SkipsAWriteOfWhatTheFileHolds) {
-    RovanterTest::TempDir dir;
-    const std::filesystem::path path = dir.Path() / "Balade_StageMap";
-    auto inode = [&] {
-        struct stat st {};
-        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
-    };
-    auto held = [&] {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::vector<uint8_t> first = {1, 2, 3, 4}, sameSize = {1, 2, 3, 5}, longer = {1, 2, 3, 4, 5};
-    ASSERT_TRUE(WriteSaveFileBytes(path, first));
-    const ino_t written = inode();
-    ASSERT_NE(written, ino_t{0});
-    ASSERT_TRUE(WriteSaveFileBytes(path, first));
-    EXPECT_EQ(inode(), written);
-    for (const auto* bytes : {&sameSize, &longer, &first}) {
-        const ino_t before = inode();
-        ASSERT_TRUE(WriteSaveFileBytes(path, *bytes));
-        EXPECT_NE(inode(), before);
-        EXPECT_EQ(held(), std::string(bytes->begin(), bytes->end()));
-    }
 }
 
 }  // namespace
