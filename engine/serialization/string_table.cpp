@@ -59,6 +59,11 @@ void StringTable::Reserve(size_t strings) {
 }
 
 void StringTable::Clear() {
+    // Serialize hands its tables back cleared and the next writer clears them on taking them: an
+    // empty table is already clear. Clearing it again wiped a megabyte or more of slots and
+    // filter twice per file, and took the empty table for a small file's, so the next file of
+    // the same size grew its slots back from the smallest table.
+    if (entries_.empty() && pending_.empty()) return;
     constexpr size_t KeepStrings = size_t{1} << 21;
     if (entries_.capacity() > KeepStrings) {
         *this = StringTable();
