@@ -43,9 +43,9 @@ void Writer::Reserve(size_t bytes, size_t strings) {
 }
 
 void Writer::Raw(const void* data, size_t size) {
-    size_t at = out_.size();
-    out_.resize(at + size);
-    std::memcpy(out_.data() + at, data, size);  // little-endian on every target we build for
+    // Inserted, not resized then copied over: a resize first zeroes the bytes it adds.
+    const auto* bytes = static_cast<const uint8_t*>(data);  // little-endian on every target we build for
+    out_.insert(out_.end(), bytes, bytes + size);
 }
 
 void Writer::LengthPrefixed(std::string_view text) {
