@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -57,6 +59,22 @@ void ReadPngHeader(std::span<const std::uint8_t> b, PictureHeader& h) {
     }
     h.width = static_cast<int>(w);
     h.height = static_cast<int>(h32);
+}
+
+// Whether every chunk of a PNG file lies within the file; otherwise why not. The decoder grows
+// its buffer for the compressed data to the length a chunk announces before it reads that
+// chunk, so a file of a few dozen bytes announcing a 2 GB chunk had it ask for 2 GB.
+std::string PngChunkBeyondEnd(std::span<const std::uint8_t> b) {
+    size_t at = 8;
+    while (at + 8 <= b.size()) {
+        const size_t length = BigEndian(b, at, 4);
+        const std::string type(reinterpret_cast<const char*>(b.data() + at + 4), 4);
+        if (length > b.size() - at - 8)
+            return "its " + type + " chunk of " + std::to_string(length) + " bytes runs past the end of the file";
+        if (type == "IEND") break;
+        at += 12 + length;
+    }
+    return {};
 }
 
 void ReadJpegHeader(std::span<const std::uint8_t> b, PictureHeader& h) {
@@ -280,6 +298,12 @@ DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
         out.error = std::string(header.format) + " picture file too large (" + std::to_string(bytes.size()) + " bytes)";
         return out;
+    }
+    if (std::string_view(header.format) == "PNG") {
+        if (std::string beyond = PngChunkBeyondEnd(bytes); !beyond.empty()) {
+            out.error = "PNG picture of " + size + " could not be decoded (" + beyond + ")";
+            return out;
+        }
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -66,6 +67,15 @@ std::vector<std::uint8_t> PngClaiming(std::uint32_t w, std::uint32_t h) {
     return png;
 }
 
+// A PNG whose data chunk announces more bytes than the file holds (2 GB here).
+std::vector<std::uint8_t> PngWithAnOverlongChunk() {
+    auto png = Checker(5, 5);
+    const std::string_view text(reinterpret_cast<const char*>(png.data()), png.size());
+    const size_t type = text.find("IDAT");
+    for (int i = 0; i < 4; ++i) png[type - 4 + static_cast<size_t>(i)] = i == 0 ? 0x7F : 0xF0;
+    return png;
+}
+
 std::vector<std::uint8_t> JpegClaiming(std::uint16_t w, std::uint16_t h) {
     auto jpeg = Jpeg(16, 8);
     for (size_t at = 2; at + 9 < jpeg.size(); at += 2 + (size_t{jpeg[at + 2]} << 8 | jpeg[at + 3])) {
@@ -93,6 +103,8 @@ TEST(Texture, BadBytesAreReportedAndLeaveTheTextureAlone) {
         {"PNG signature only", std::vector<std::uint8_t>(png.begin(), png.begin() + 8), "PNG picture without its header"},
         {"truncated after the header", std::vector<std::uint8_t>(png.begin(), png.begin() + 40),
          "PNG picture of 5 x 5 could not be decoded"},
+        {"PNG chunk past the end", PngWithAnOverlongChunk(),
+         "PNG picture of 5 x 5 could not be decoded (its IDAT chunk of 2146496752 bytes runs past the end of the file)"},
         {"PNG of 20000 x 20000", PngClaiming(20000, 20000),
          "PNG picture too large: 20000 x 20000 pixels, the longest side allowed is 4096"},
         {"PNG, one long side", PngClaiming(4097, 16), "PNG picture too large: 4097 x 16 pixels"},
