@@ -2,7 +2,11 @@
 // evenly on a log scale between 20 KB and 2 MB, random bytes, in scenes of 30 assets) written
 // under a folder, and a server for that folder that keeps every connection open and sends with
 // TCP_NODELAY, so that neither reconnections nor delayed small writes of the server enter a
-// figure.
+// figure. The files are not pictures: a start launches the first scene (a Memory game), which
+// refuses its cards at once ("no picture to deal"), and the flow passes it and finishes the
+// scenario before Running is reported. A start therefore times the cache, the date check and
+// a scene launch, but no picture decoding, and each start writes the stage map twice (entered,
+// then finished).
 #pragma once
 
 #include <httplib.h>
