@@ -24,8 +24,9 @@ struct Asset {
     // `type` parsed once, when the record is mapped from its document or read from its file; the
     // string stays for the files. Code that changes the type goes through SetType.
     AssetKind kind = AssetKind::None;
-    // Beside `type` and `kind` in memory (its place in files is the declaration's below): a file
-    // reader fills both once the whole file is read, and at that time they share a cache line.
+    // Beside `type` and `kind` in memory (its place in files is the declaration's below): the
+    // file reader fills it and `kind` once the whole file is read, when all three then share a
+    // cache line.
     AssetType assetType = AssetType::None;  // run time, kept in the binary scenario file
     std::optional<std::string> language;
     std::optional<std::string> group;
