@@ -33,15 +33,17 @@ public:
     // the string is in the stream. Records hold UTF-8 only: a string that is not came from a
     // damaged or hostile file, and would reach the screen, the logs and JSON output.
     bool CheckText(std::string_view text, const Value& value) {
-        // Most text is ASCII, checked eight bytes at a time; the rest goes to the full check.
-        // The last word overlaps the one before, and text under eight bytes (most keys and
-        // words) is covered by two overlapping loads, so no string pays a byte-wise tail.
+        // Most text is ASCII, checked sixteen bytes (two words) at a time; the rest goes to the
+        // full check. The last words overlap the ones before, and text under eight bytes (most
+        // keys and words) is covered by two overlapping loads, so no string pays a byte-wise tail.
         const char* s = text.data();
         size_t n = text.size();
         uint64_t high = 0;
-        if (n >= 8) {
-            for (size_t i = 0; i + 8 < n; i += 8) high |= Load<uint64_t>(s + i);
-            high |= Load<uint64_t>(s + n - 8);
+        if (n >= 16) {
+            for (size_t i = 0; i + 16 < n; i += 16) high |= Load<uint64_t>(s + i) | Load<uint64_t>(s + i + 8);
+            high |= Load<uint64_t>(s + n - 16) | Load<uint64_t>(s + n - 8);
+        } else if (n >= 8) {
+            high = Load<uint64_t>(s) | Load<uint64_t>(s + n - 8);
         } else if (n >= 4) {
             high = Load<uint32_t>(s) | Load<uint32_t>(s + n - 4);
         } else if (n > 0) {

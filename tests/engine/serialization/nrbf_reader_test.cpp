@@ -212,8 +212,8 @@ TEST(NrbfReader, TextThatIsNotUtf8IsRefused) {
         }
     }
     // A stray byte is found wherever it sits, whatever the length: the quick ASCII scan reads
-    // words that overlap at the end and two half words under eight bytes.
-    for (size_t length = 1; length <= 17; ++length)
+    // pairs of words, pairs that overlap at the end, and two half words under eight bytes.
+    for (size_t length = 1; length <= 40; ++length)
         for (size_t at = 0; at < length; ++at) {
             std::string text(length, 'a');
             text[at] = '\x80';
