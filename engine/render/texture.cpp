@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include "engine/render/bounded_decoder.h"
 
 namespace Engine {
 namespace {
@@ -109,6 +110,34 @@ void ReadJpegHeader(std::span<const std::uint8_t> b, PictureHeader& h) {
         at += 2 + length;
     }
     h.error = "JPEG picture without a frame header (" + std::to_string(b.size()) + " bytes)";
+}
+
+// The largest buffer the decoder may need for a picture of this header and file, with room to
+// spare; a buffer beyond it can only come from data that inflates past what the header says.
+// PNG: the inflated rows (the decoder starts from their exact size and doubles when the data
+// runs past it, as interlaced rows may by a few bytes), the pixels at up to 16 bits per channel,
+// and the compressed data gathered from its chunks. JPEG: a component or the pixels, each
+// padded to whole blocks.
+size_t DecoderCap(std::span<const std::uint8_t> b, const PictureHeader& header, bool png) {
+    const size_t w = static_cast<size_t>(header.width), h = static_cast<size_t>(header.height);
+    size_t need = 2 * b.size();
+    if (png) {
+        const size_t depth = b.size() > 24 ? std::clamp<size_t>(b[24], 1, 16) : 16;
+        size_t channels = 4;
+        if (b.size() > 25) {
+            switch (b[25]) {
+            case 0: case 3: channels = 1; break;  // grey, palette
+            case 2: channels = 3; break;          // RGB
+            case 4: channels = 2; break;          // grey and alpha
+            default: channels = 4; break;
+            }
+        }
+        const size_t rows = ((w * depth + 7) / 8) * h * channels + h;
+        need = std::max({need, 2 * rows, w * h * 8});
+    } else {
+        need = std::max(need, (w + 16) * (h + 16) * 8);
+    }
+    return need + (1u << 20);
 }
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
@@ -305,25 +334,28 @@ DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
             return out;
         }
     }
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (pixels == nullptr) {
+    const bool png = std::string_view(header.format) == "PNG";
+    const size_t cap = DecoderCap(bytes, header, png);
+    detail::BoundedDecode decoded = detail::DecodeBounded(bytes, cap);
+    if (decoded.rgba == nullptr) {
         out.error = std::string(header.format) + " picture of " + size + " could not be decoded (" +
-                    stbi_failure_reason() + ")";
+                    (decoded.overCap ? "its data would need a buffer of more than " + std::to_string(cap) +
+                                           " bytes, more than a picture of that size needs"
+                                     : std::string(decoded.failure)) +
+                    ")";
         return out;
     }
+    const int w = decoded.width, h = decoded.height;
     if (w != header.width || h != header.height) {
-        stbi_image_free(pixels);
+        detail::FreeBoundedDecode(decoded.rgba);
         out.error = std::string(header.format) + " picture announces " + size + " but decodes to " + std::to_string(w) +
                     " x " + std::to_string(h);
         return out;
     }
     out.width = w;
     out.height = h;
-    out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(pixels);
+    out.rgba.assign(decoded.rgba, decoded.rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    detail::FreeBoundedDecode(decoded.rgba);
     return out;
 }
 

@@ -4,12 +4,18 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <tuple>
 #include <vector>
+
+// The writer library's deflate, which it exports without declaring it in its header.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int length, int* outLength, int quality);
 
 namespace {
 using namespace Engine;
@@ -87,6 +93,26 @@ std::vector<std::uint8_t> JpegClaiming(std::uint16_t w, std::uint16_t h) {
     return jpeg;
 }
 
+// A PNG of 5 x 5 pixels whose data inflates to `inflated` bytes of zeros, where the picture
+// needs 105: a small file that would make the decoder grow a buffer to the inflated size.
+std::vector<std::uint8_t> PngWhoseDataInflatesTo(int inflated) {
+    auto png = Checker(5, 5);
+    const std::string_view text(reinterpret_cast<const char*>(png.data()), png.size());
+    const size_t type = text.find("IDAT");
+    const size_t length = size_t{png[type - 4]} << 24 | size_t{png[type - 3]} << 16 | size_t{png[type - 2]} << 8 | png[type - 1];
+    std::vector<std::uint8_t> zeros(static_cast<size_t>(inflated), 0);
+    int compressedLength = 0;
+    unsigned char* compressed = stbi_zlib_compress(zeros.data(), inflated, &compressedLength, 9);
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(type) - 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(static_cast<unsigned>(compressedLength) >> (24 - 8 * i)));
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    out.insert(out.end(), compressed, compressed + compressedLength);
+    std::free(compressed);
+    out.insert(out.end(), 4, 0);  // the chunk's CRC, which the decoder does not check
+    out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(type + 4 + length + 4), png.end());
+    return out;
+}
+
 TEST(Texture, BadBytesAreReportedAndLeaveTheTextureAlone) {
     auto png = Checker(5, 5);
     struct Case {
@@ -105,6 +131,8 @@ TEST(Texture, BadBytesAreReportedAndLeaveTheTextureAlone) {
          "PNG picture of 5 x 5 could not be decoded"},
         {"PNG chunk past the end", PngWithAnOverlongChunk(),
          "PNG picture of 5 x 5 could not be decoded (its IDAT chunk of 2146496752 bytes runs past the end of the file)"},
+        {"PNG whose data inflates past its size", PngWhoseDataInflatesTo(4 << 20),
+         "PNG picture of 5 x 5 could not be decoded (its data would need a buffer of more than "},
         {"PNG of 20000 x 20000", PngClaiming(20000, 20000),
          "PNG picture too large: 20000 x 20000 pixels, the longest side allowed is 4096"},
         {"PNG, one long side", PngClaiming(4097, 16), "PNG picture too large: 4097 x 16 pixels"},
@@ -119,6 +147,34 @@ TEST(Texture, BadBytesAreReportedAndLeaveTheTextureAlone) {
         EXPECT_NE(t.LastError().find(c.message), std::string::npos) << c.name << ": " << t.LastError();
         EXPECT_EQ(t.Width(), 4) << c.name;
         EXPECT_EQ(t.GetPixel(2, 2), Color::White()) << c.name;
+    }
+}
+
+// Layouts the writer of the other tests cannot make decode within the decoder's buffer cap: a
+// buffer per layout is sized from the header (16-bit and palette rows, interlaced passes, which
+// run a little past the rows' size, progressive JPEG). A damaged progressive JPEG, which once
+// read the decoder's unset state and crashed depending on what the heap held, is refused alike
+// each time.
+TEST(Texture, EveryLayoutDecodesWithinTheCap) {
+    const struct {
+        const char* file;
+        int width, height;
+    } cases[] = {
+        {"deep-interlaced.png", 64, 48},
+        {"palette-interlaced.png", 64, 48},
+        {"progressive.jpg", 64, 48},
+        {"damaged-progressive.jpg", 0, 0},
+    };
+    for (const auto& c : cases) {
+        std::ifstream in(std::string("tests/fuzz/regressions/picture/") + c.file, std::ios::binary);
+        ASSERT_TRUE(in) << c.file;
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        const DecodedImage first = DecodeImage(bytes), second = DecodeImage(bytes);
+        EXPECT_EQ(first.ok(), c.width > 0) << c.file << ": " << first.error;
+        EXPECT_EQ(first.width, c.width) << c.file;
+        EXPECT_EQ(first.height, c.height) << c.file;
+        EXPECT_EQ(first.rgba, second.rgba) << c.file;
+        EXPECT_EQ(first.error, second.error) << c.file;
     }
 }
 
