@@ -328,13 +328,13 @@ DecodedImage DecodeImage(std::span<const std::uint8_t> bytes, int maxSide) {
         out.error = std::string(header.format) + " picture file too large (" + std::to_string(bytes.size()) + " bytes)";
         return out;
     }
-    if (std::string_view(header.format) == "PNG") {
+    const bool png = std::string_view(header.format) == "PNG";
+    if (png) {
         if (std::string beyond = PngChunkBeyondEnd(bytes); !beyond.empty()) {
             out.error = "PNG picture of " + size + " could not be decoded (" + beyond + ")";
             return out;
         }
     }
-    const bool png = std::string_view(header.format) == "PNG";
     const size_t cap = DecoderCap(bytes, header, png);
     detail::BoundedDecode decoded = detail::DecodeBounded(bytes, cap);
     if (decoded.rgba == nullptr) {
